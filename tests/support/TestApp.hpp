@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ public:
 
     platform::Runtime& runtime() { return *runtime_; }
     platform::VirtualClock& clock() { return *clock_; }
+    // This test's own documents and temporary folders, removed when the test ends.
+    const std::filesystem::path& documentsDirectory() const { return documents_; }
+    const std::filesystem::path& temporaryDirectory() const { return temporary_; }
 
     // Runs the frames of the next `ms` milliseconds.
     void advance(double ms) { runtime_->advance(ms); }
@@ -32,6 +36,9 @@ public:
     void clearPrinted() { printed_.clear(); }
 
 private:
+    std::filesystem::path root_;
+    std::filesystem::path documents_;
+    std::filesystem::path temporary_;
     std::shared_ptr<platform::VirtualClock> clock_;
     std::unique_ptr<platform::Runtime> runtime_;
     std::vector<std::string> printed_;

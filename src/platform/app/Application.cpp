@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Console.hpp"
+#include "platform/files/Folders.hpp"
 
 namespace platform {
 
@@ -89,6 +90,9 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
         clock = std::make_shared<RealClock>();
     }
     runtime_ = std::make_unique<Runtime>(clock);
+    if (!options_.dataDir.empty()) {
+        runtime_->service<Folders>().setDocumentsDirectory(options_.dataDir);
+    }
 
     if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

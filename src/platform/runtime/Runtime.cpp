@@ -22,12 +22,13 @@ Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), timer
 }
 
 Runtime::~Runtime() {
-    // Modules and listeners go while this runtime is still current, so their destructors may
-    // reach it.
+    // Everything goes while this runtime is still current, so destructors may reach it: modules
+    // first (they use services), then listeners, then the services in reverse order.
     steps_.clear();
     timers_.clear();
     modules_ = ModuleLoader();
     events_ = EventDispatcher();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     if (currentRuntime() == this) currentRuntime() = previous_;
 }
 

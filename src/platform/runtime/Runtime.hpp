@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Clock.hpp"
@@ -49,6 +51,16 @@ public:
     TimerService& timers() { return timers_; }
     ModuleLoader& modules() { return modules_; }
 
+    // The runtime's service of type T (display stage, scene manager, audio, files, stand-ins ...),
+    // made on first use: by T::createDefault(Runtime&) when T declares it, else T(Runtime&), else
+    // T(). Tests install their own (recording stand-ins) with setService before first use.
+    template <class T>
+    T& service();
+    template <class T>
+    std::shared_ptr<T> findService() const;
+    template <class T>
+    void setService(std::shared_ptr<T> service);
+
     // Adds a step to a phase of every frame; steps of one phase run in the order added.
     // Returns an id for removeFrameStep.
     int addFrameStep(FramePhase phase, std::function<void()> step);
@@ -78,6 +90,9 @@ private:
     double nextFrameTime() const;
 
     std::shared_ptr<Clock> clock_;
+    // Services in the order they were made; they go in reverse order.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::type_index> serviceOrder_;
     Random random_;
     EventDispatcher events_;
     TimerService timers_;
@@ -98,5 +113,35 @@ private:
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
 };
+
+template <class T>
+T& Runtime::service() {
+    if (auto existing = findService<T>()) return *existing;
+    std::shared_ptr<T> made;
+    if constexpr (requires { T::createDefault(*this); }) {
+        made = T::createDefault(*this);
+    } else if constexpr (std::is_constructible_v<T, Runtime&>) {
+        made = std::make_shared<T>(*this);
+    } else {
+        made = std::make_shared<T>();
+    }
+    T& ref = *made;
+    setService<T>(std::move(made));
+    return ref;
+}
+
+template <class T>
+std::shared_ptr<T> Runtime::findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it == services_.end()) return nullptr;
+    return std::static_pointer_cast<T>(it->second);
+}
+
+template <class T>
+void Runtime::setService(std::shared_ptr<T> service) {
+    const std::type_index key(typeid(T));
+    if (!services_.count(key)) serviceOrder_.push_back(key);
+    services_[key] = std::move(service);
+}
 
 }  // namespace platform
