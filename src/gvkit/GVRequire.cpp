@@ -19,24 +19,39 @@ constexpr const char* kModule = "GVRequire";
 
 // ---- Separator patterns, translated to ECMAScript regular expressions ----
 
-[[noreturn]] void refusePattern(std::string_view what) { fail(kModule, "stringSplit", what); }
+[[noreturn]] void refusePattern(std::string_view what) {
+    fail(kModule, "stringSplit", what);
+}
 
-bool isAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isAlphanumeric(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // The bracket-expression body of a lower-case class letter, or nothing for an unknown letter.
 std::optional<std::string> classBody(char letter) {
     switch (letter) {
-        case 'a': return "[:alpha:]";
-        case 'c': return "[:cntrl:]";
-        case 'd': return "0-9";
-        case 'g': return "[:graph:]";
-        case 'l': return "[:lower:]";
-        case 'p': return "[:punct:]";
-        case 's': return "[:space:]";
-        case 'u': return "[:upper:]";
-        case 'w': return "[:alnum:]";
-        case 'x': return "[:xdigit:]";
-        default: return std::nullopt;
+        case 'a':
+            return "[:alpha:]";
+        case 'c':
+            return "[:cntrl:]";
+        case 'd':
+            return "0-9";
+        case 'g':
+            return "[:graph:]";
+        case 'l':
+            return "[:lower:]";
+        case 'p':
+            return "[:punct:]";
+        case 's':
+            return "[:space:]";
+        case 'u':
+            return "[:upper:]";
+        case 'w':
+            return "[:alnum:]";
+        case 'x':
+            return "[:xdigit:]";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -67,7 +82,8 @@ std::string translateEscape(std::string_view p, std::size_t& i, bool inSet) {
     if (!body) refusePattern(std::string("unsupported pattern item '%") + e + "'");
     const bool complement = lower != e;
     if (inSet) {
-        if (complement) refusePattern(std::string("unsupported pattern item '%") + e + "' in a set");
+        if (complement)
+            refusePattern(std::string("unsupported pattern item '%") + e + "' in a set");
         return *body;
     }
     return (complement ? "[^" : "[") + *body + "]";
@@ -233,7 +249,9 @@ std::shared_ptr<GVRequire> GVRequire::install(platform::ModuleLoader& loader) {
 
 GVRequire::GVRequire(Loader oldRequire) : oldRequire_(std::move(oldRequire)) {}
 
-Value GVRequire::oldRequire(const std::string& name) const { return oldRequire_(name); }
+Value GVRequire::oldRequire(const std::string& name) const {
+    return oldRequire_(name);
+}
 
 std::optional<Value> GVRequire::tryLoad(const std::string& name, std::string& error) const {
     try {

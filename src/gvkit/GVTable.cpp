@@ -36,10 +36,14 @@ long long drawIndex(std::size_t n) {
     return platform::Runtime::current().random().integer(1, static_cast<long long>(n));
 }
 
-Value index(std::size_t i) { return Value(static_cast<double>(i)); }
+Value index(std::size_t i) {
+    return Value(static_cast<double>(i));
+}
 
 // Arguments of the published operations.
-TablePtr tableArg(const Args& args, std::size_t i) { return arg(args, i).toTable(); }
+TablePtr tableArg(const Args& args, std::size_t i) {
+    return arg(args, i).toTable();
+}
 
 std::size_t indexArg(const Value& v, const char* operation) {
     const auto n = v.toNumber();
@@ -76,7 +80,8 @@ GVTable::GVTable() {
         return Value(insertDefaultKeys(tableArg(a, 0), tableArg(a, 1), arg(a, 2).truthy()));
     });
     publish("merge", [](const Args& a) { return Value(merge(tableArg(a, 0), tableArg(a, 1))); });
-    publish("compare", [](const Args& a) { return Value(compare(tableArg(a, 0), tableArg(a, 1))); });
+    publish("compare",
+            [](const Args& a) { return Value(compare(tableArg(a, 0), tableArg(a, 1))); });
     publish("search", [](const Args& a) { return search(tableArg(a, 0), arg(a, 1)); });
     publish("instances", [](const Args& a) { return Value(instances(tableArg(a, 0), arg(a, 1))); });
     publish("swap", [](const Args& a) {
