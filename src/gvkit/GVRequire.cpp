@@ -55,18 +55,11 @@ std::optional<std::string> classBody(char letter) {
     }
 }
 
-std::string literal(char c) {
-    static constexpr std::string_view kMeta = "\\^$.|?*+()[]{}";
+// The character as a regular expression matches it: outside a set, or inside one.
+std::string literal(char c, bool inSet = false) {
+    const std::string_view meta = inSet ? "\\]^-[" : "\\^$.|?*+()[]{}";
     std::string out;
-    if (kMeta.find(c) != std::string_view::npos) out += '\\';
-    out += c;
-    return out;
-}
-
-std::string setLiteral(char c) {
-    static constexpr std::string_view kMeta = "\\]^-[";
-    std::string out;
-    if (kMeta.find(c) != std::string_view::npos) out += '\\';
+    if (meta.find(c) != std::string_view::npos) out += '\\';
     out += c;
     return out;
 }
@@ -76,7 +69,7 @@ std::string translateEscape(std::string_view p, std::size_t& i, bool inSet) {
     if (i + 1 >= p.size()) refusePattern("malformed pattern (ends with '%')");
     const char e = p[i + 1];
     i += 2;
-    if (!isAlphanumeric(e)) return inSet ? setLiteral(e) : literal(e);
+    if (!isAlphanumeric(e)) return literal(e, inSet);
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(e)));
     const auto body = classBody(lower);
     if (!body) refusePattern(std::string("unsupported pattern item '%") + e + "'");
@@ -104,10 +97,10 @@ std::string translateSet(std::string_view p, std::size_t& i) {
         if (c == '%') {
             out += translateEscape(p, i, true);
         } else if (i + 2 < p.size() && p[i + 1] == '-' && p[i + 2] != ']') {
-            out += setLiteral(c) + "-" + setLiteral(p[i + 2]);
+            out += literal(c, true) + "-" + literal(p[i + 2], true);
             i += 3;
         } else {
-            out += setLiteral(c);
+            out += literal(c, true);
             ++i;
         }
     }
