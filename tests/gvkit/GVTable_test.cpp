@@ -156,6 +156,9 @@ TEST(GVTableCopy, ACycleIsRefused) {
                     ThrowsMessage<gv::AssertionError>(
                         StrEq("ERROR : GVTable : copy - table contains a cycle")));
     }
+    // Shared references cannot reclaim a cycle: break it.
+    direct->set("self", Value());
+    indirect->set("child", Value());
 }
 
 // ---- merge and compare ----
