@@ -1,6 +1,5 @@
 #include "gvkit/GVNotification.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/core/Globals.hpp"
@@ -64,6 +63,8 @@ std::optional<NotificationBus::Results> NotificationBus::notifyFrom(const Value&
                                                                     const Args& payload) {
     const auto it = registry_.find(name);
     if (it == registry_.end()) return std::nullopt;
+    // A listener may drop the last reference to a private bus while it runs.
+    const auto keepAlive = weak_from_this().lock();
     // The list stays ours even when a listener drops it from the registry.
     const PlacesPtr places = it->second;
 

@@ -283,6 +283,23 @@ TEST(GVNotification, NestedNotifiesOfOneNameKeepTheirPlaces) {
     EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "D"}));
 }
 
+TEST(GVNotification, ABusDroppedByItsListenerFinishesTheNotify) {
+    auto bus = GVNotification::create();
+    const std::weak_ptr<NotificationBus> watch = bus;
+    std::vector<std::string> log;
+    const auto dropper = gv::makeFunction([&](const Args&) {
+        bus.reset();
+        return Value();
+    });
+    const auto after = logging(log, "after");
+    bus->registerListener("n", Value(), dropper);
+    bus->registerListener("n", Value(), after);
+    NotificationBus* const raw = bus.get();
+    raw->notifyFrom("someone", "n");  // the first listener drops the only reference
+    EXPECT_EQ(log, std::vector<std::string>{"after"});
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(GVNotification, AnErrorInAListenerStopsTheNotify) {
     const auto bus = GVNotification::create();
     std::vector<std::string> log;
