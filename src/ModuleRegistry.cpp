@@ -5,9 +5,13 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
+#include "gvkit/GVCredits.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVRequire.hpp"
+#include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVTable.hpp"
+#include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVVersion.hpp"
 
 namespace zorvane {
 
@@ -19,6 +23,11 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
     loader.add("gvkit.GVNotification", [] { return gv::Value(gv::GVNotification::load()); });
+    // Documents and stored data.
+    loader.add("gvkit.GVTableToFile", [] { return gv::Value(gv::GVTableToFile::load()); });
+    loader.add("gvkit.GVSettingsFile", [] { return gv::Value(gv::GVSettingsFile::load()); });
+    loader.add("gvkit.GVCredits", [] { return gv::Value(gv::GVCredits::load()); });
+    loader.add("gvkit.GVVersion", [] { return gv::Value(gv::GVVersion::load()); });
 }
 
 }  // namespace zorvane
