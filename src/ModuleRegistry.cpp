@@ -5,6 +5,7 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
+#include "gvkit/GVAudio.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVRequire.hpp"
@@ -28,6 +29,8 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVSettingsFile", [] { return gv::Value(gv::GVSettingsFile::load()); });
     loader.add("gvkit.GVCredits", [] { return gv::Value(gv::GVCredits::load()); });
     loader.add("gvkit.GVVersion", [] { return gv::Value(gv::GVVersion::load()); });
+    // Sound.
+    loader.add("gvkit.GVAudio", [] { return gv::Value(gv::GVAudio::load()); });
 }
 
 }  // namespace zorvane

@@ -100,6 +100,13 @@ class Audio {
     double maxVolume(int channel) const;
     void setPitch(int channel, double pitch);
 
+    // The phone's audio session: the ambient mix lets other audio keep playing beside the game's.
+    // A desktop has no session; the mode is only remembered and no other audio is known of.
+    void setAmbientMix() { ambientMix_ = true; }
+    bool isAmbientMix() const { return ambientMix_; }
+    bool otherAudioIsPlaying() const { return otherAudio_; }
+    void setOtherAudioPlaying(bool playing) { otherAudio_ = playing; }
+
   private:
     struct Channel {
         SoundPtr sound;
@@ -127,6 +134,8 @@ class Audio {
     std::map<std::uint64_t, std::weak_ptr<Sound>> sounds_;
     int frameStep_ = 0;
     std::vector<std::pair<std::function<void(const ChannelEnd&)>, ChannelEnd>> pending_;
+    bool ambientMix_ = false;
+    bool otherAudio_ = false;
 };
 
 }  // namespace platform
