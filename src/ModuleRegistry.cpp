@@ -5,10 +5,19 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
+#include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
+#include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVCredits.hpp"
+#include "gvkit/GVDB.hpp"
+#include "gvkit/GVInternet.hpp"
+#include "gvkit/GVLocalNotifications.hpp"
+#include "gvkit/GVLogger.hpp"
+#include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNotification.hpp"
+#include "gvkit/GVPush.hpp"
 #include "gvkit/GVRequire.hpp"
+#include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
@@ -31,6 +40,20 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVVersion", [] { return gv::Value(gv::GVVersion::load()); });
     // Sound.
     loader.add("gvkit.GVAudio", [] { return gv::Value(gv::GVAudio::load()); });
+    // The database and its settings table.
+    loader.add("gvkit.GVDB", [] { return gv::Value(gv::GVDB::load()); });
+    loader.add("gvkit.GVSettingsDB", [] { return gv::Value(gv::GVSettingsDB::create()); });
+    // Development aids.
+    loader.add("gvkit.GVLogger", [] { return gv::Value(gv::GVLogger::load()); });
+    // Device services and notifications.
+    loader.add("gvkit.GVNativeInfo", [] { return gv::Value(gv::GVNativeInfo::load()); });
+    loader.add("gvkit.GVAnalytics", [] { return gv::Value(gv::GVAnalytics::load()); });
+    loader.add("gvkit.GVBackKeyListeners",
+               [] { return gv::Value(std::make_shared<gv::GVBackKeyListeners>()); });
+    loader.add("gvkit.GVInternet", [] { return gv::Value(gv::GVInternet::load()); });
+    loader.add("gvkit.GVPush", [] { return gv::Value(gv::GVPush::load()); });
+    loader.add("gvkit.GVLocalNotifications",
+               [] { return gv::Value(gv::GVLocalNotifications::load()); });
 }
 
 }  // namespace zorvane
