@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Constants.hpp"
+#include "GV.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
@@ -11,6 +12,7 @@
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
 #include "gvkit/GVInternet.hpp"
+#include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVNativeInfo.hpp"
@@ -30,6 +32,8 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("Constants", [] { return gv::Value(std::make_shared<Constants>()); });
     loader.add("config", [] { return gv::Value(std::make_shared<Config>()); });
     loader.add("GVConfig", [] { return gv::Value(std::make_shared<GVConfig>()); });
+    loader.add("GV", [] { return gv::Value(GV::load()); });
+    loader.add("gvkit.GVLibrary", [] { return gv::Value(gv::GVLibrary::load()); });
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
     loader.add("gvkit.GVNotification", [] { return gv::Value(gv::GVNotification::load()); });
