@@ -1,0 +1,7 @@
+#include "Pictures.hpp"
+
+namespace art {
+
+void writePictures(artkit::OutputTree&) {}
+
+}  // namespace art
