@@ -26,6 +26,9 @@ void writeAtlases(artkit::OutputTree& out) {
     const std::string game = "assets/ScreenGame";
     artkit::writeAtlas(out, game, "Enemies-sheet",
                        joined(prisonerFrames(), bystanderFrames(), staticFrames(), mothFrames()));
+    artkit::writeAtlas(out, game, "Enemies2-sheet", bombFrames());
+    artkit::writeAtlas(out, game, "Buffs", powerUpFrames());
+    artkit::writeAtlas(out, game, "Boss-sheet", zapperFrames());
 }
 
 }  // namespace

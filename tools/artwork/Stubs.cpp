@@ -1,6 +1,0 @@
-#include "Frames.hpp"
-namespace art {
-
-std::vector<FrameArt> staticFrames() { return {}; }
-std::vector<FrameArt> mothFrames() { return {}; }
-}
