@@ -57,5 +57,6 @@ void drawMarkerPen(cairo_t* cr, double x, double y, double length, double width,
 void drawWireCutters(cairo_t* cr, double cx, double cy, double size, double openDegrees);
 void drawCoin(cairo_t* cr, double cx, double cy, double r);
 void drawBadge(cairo_t* cr, double cx, double cy, double r);
+void drawBackButton(cairo_t* cr, bool pressed);  // 62 x 45
 
 }  // namespace art

@@ -29,6 +29,14 @@ void writeAtlases(artkit::OutputTree& out) {
     artkit::writeAtlas(out, game, "Enemies2-sheet", bombFrames());
     artkit::writeAtlas(out, game, "Buffs", powerUpFrames());
     artkit::writeAtlas(out, game, "Boss-sheet", zapperFrames());
+    artkit::writeAtlas(out, game, "Game-sheet", endOfPlayFrames());
+    artkit::writeAtlas(out, game, "Hud-sheet", hudFrames());
+    artkit::writeAtlas(out, game, "Pause-sheet", pauseFrames());
+    artkit::writeAtlas(out, "assets/ScreenGameOver", "GameOver-sheet", gameOverFrames());
+    artkit::writeAtlas(out, "assets/ScreenHome", "home", homeFrames());
+    artkit::writeAtlas(out, "assets/ScreenOptions", "Options-sheet", optionsFrames());
+    artkit::writeAtlas(out, "assets/ScreenCredits", "Credits-sheet", creditsFrames());
+    artkit::writeAtlas(out, "assets/ScreenPregame", "pregame", pregameFrames());
 }
 
 }  // namespace
