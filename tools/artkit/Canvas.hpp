@@ -10,7 +10,7 @@ namespace artkit {
 // A drawing surface of a fixed pixel size with its cairo context. Drawings are written in base
 // units; `scale` (1 for the base image, 2 for the "-ipad" twin) maps them to pixels.
 class Canvas {
-public:
+  public:
     Canvas(int pixelWidth, int pixelHeight, double scale = 1.0);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -25,7 +25,7 @@ public:
     // Flattens the picture onto black (JPEG has no transparency).
     void writeJpeg(const std::filesystem::path& file, int quality) const;
 
-private:
+  private:
     int width_;
     int height_;
     cairo_surface_t* surface_;

@@ -23,13 +23,17 @@ Colour hex(std::uint32_t rgb, double alpha) {
             alpha};
 }
 
-Colour ink() { return hex(0x161a33); }
+Colour ink() {
+    return hex(0x161a33);
+}
 
 void setColour(cairo_t* cr, const Colour& colour) {
     cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
 }
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 Point along(Point from, double degrees, double length) {
     const double a = radians(degrees);

@@ -84,8 +84,8 @@ Packing pack(const std::vector<Size>& sizes, int padding) {
         if (candidate.positions.empty() && !sizes.empty()) continue;
         const long long candidateArea = static_cast<long long>(candidate.width) * candidate.height;
         // Prefer shapes no more than three times as long as they are wide.
-        const bool lopsided = candidate.height > 3 * candidate.width ||
-                              candidate.width > 3 * candidate.height;
+        const bool lopsided =
+            candidate.height > 3 * candidate.width || candidate.width > 3 * candidate.height;
         const long long score = lopsided ? candidateArea * 2 : candidateArea;
         if (score < bestArea) {
             bestArea = score;

@@ -24,7 +24,9 @@ FontLibrary& fonts() {
 
 const cairo_user_data_key_t kFaceKey{};
 
-void releaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void releaseFace(void* face) {
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
 
 cairo_font_face_t* face(Font font) {
     FontLibrary& lib = fonts();

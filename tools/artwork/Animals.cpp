@@ -82,8 +82,8 @@ void catCaught(cairo_t* cr) {
     // Back arched, fur and tail standing on end, hissing.
     catTail(cr, {50, 34}, {54, 24}, {56, 12}, {54, 4}, 5.5);
     for (int i = 0; i < 6; ++i) {
-        line(cr, {54.0 + (i % 2 ? 2 : -2), 6 + i * 4.0}, {54.0 + (i % 2 ? 5 : -5), 5 + i * 4.0}, 1.4,
-             kCatFur.shaded(0.7));
+        line(cr, {54.0 + (i % 2 ? 2 : -2), 6 + i * 4.0}, {54.0 + (i % 2 ? 5 : -5), 5 + i * 4.0},
+             1.4, kCatFur.shaded(0.7));
     }
     limb(cr, {46, 36}, {50, 62}, 4.4, kCatFur.shaded(0.85), 1.1);
     limb(cr, {22, 36}, {18, 62}, 4.4, kCatFur.shaded(0.85), 1.1);
@@ -110,7 +110,8 @@ void dogHead(cairo_t* cr, double cx, double cy, double r, bool barking) {
     ellipse(cr, cx - r * 0.78, cy + r * 0.28, r * 0.62, r * (barking ? 0.3 : 0.42), kDogMuzzle,
             1.2);
     if (barking) {
-        polygonPath(cr, {{cx - r * 0.5, cy + r * 0.5}, {cx - r * 1.35, cy + r * 0.65},
+        polygonPath(cr, {{cx - r * 0.5, cy + r * 0.5},
+                         {cx - r * 1.35, cy + r * 0.65},
                          {cx - r * 0.5, cy + r * 0.95}});
         fillStroke(cr, hex(0x7a1a26), ink(), 1.0);
         ellipse(cr, cx - r * 0.85, cy + r * 0.82, r * 0.3, r * 0.18, kDogMuzzle, 1.0);
@@ -159,10 +160,12 @@ void dogBody(cairo_t* cr, int pose) {
 }  // namespace
 
 void drawCatHead(cairo_t* cr, double cx, double cy, double r, bool hissing) {
-    polygonPath(cr, {{cx - r * 0.85, cy - r * 0.35}, {cx - r * 0.7, cy - r * 1.25},
+    polygonPath(cr, {{cx - r * 0.85, cy - r * 0.35},
+                     {cx - r * 0.7, cy - r * 1.25},
                      {cx - r * 0.15, cy - r * 0.75}});
     fillStroke(cr, kCatFur, ink(), r * 0.1);
-    polygonPath(cr, {{cx + r * 0.1, cy - r * 0.8}, {cx + r * 0.6, cy - r * 1.3},
+    polygonPath(cr, {{cx + r * 0.1, cy - r * 0.8},
+                     {cx + r * 0.6, cy - r * 1.3},
                      {cx + r * 0.85, cy - r * 0.4}});
     fillStroke(cr, kCatFur.shaded(0.9), ink(), r * 0.1);
     ellipse(cr, cx, cy, r, r * 0.9, kCatFur, r * 0.11);
@@ -179,16 +182,18 @@ void drawCatHead(cairo_t* cr, double cx, double cy, double r, bool hissing) {
         line(cr, {cx - r * 0.8, cy - r * 0.48}, {cx - r * 0.35, cy - r * 0.32}, r * 0.1, ink());
         line(cr, {cx - r * 0.28, cy - r * 0.48}, {cx + r * 0.15, cy - r * 0.34}, r * 0.1, ink());
         ellipse(cr, cx - r * 0.5, cy + r * 0.5, r * 0.28, r * 0.22, hex(0x7a1a26), r * 0.07);
-        polygonPath(cr, {{cx - r * 0.7, cy + r * 0.3}, {cx - r * 0.62, cy + r * 0.52},
+        polygonPath(cr, {{cx - r * 0.7, cy + r * 0.3},
+                         {cx - r * 0.62, cy + r * 0.52},
                          {cx - r * 0.55, cy + r * 0.3}});
-        polygonPath(cr, {{cx - r * 0.45, cy + r * 0.3}, {cx - r * 0.38, cy + r * 0.52},
+        polygonPath(cr, {{cx - r * 0.45, cy + r * 0.3},
+                         {cx - r * 0.38, cy + r * 0.52},
                          {cx - r * 0.3, cy + r * 0.3}});
         fillOnly(cr, hex(0xffffff));
     } else {
         cairo_new_path(cr);
         cairo_move_to(cr, cx - r * 0.65, cy + r * 0.42);
-        cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.55, cx - r * 0.45, cy + r * 0.5,
-                       cx - r * 0.42, cy + r * 0.38);
+        cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.55, cx - r * 0.45, cy + r * 0.5, cx - r * 0.42,
+                       cy + r * 0.38);
         setColour(cr, ink());
         cairo_set_line_width(cr, r * 0.07);
         cairo_stroke(cr);

@@ -96,8 +96,13 @@ void holdBubble(cairo_t* cr, double w, double progress, double openDegrees, bool
     }
     drawWireCutters(cr, cx, cy + 1, 26, openDegrees);
     if (fast) {
-        polygonPath(cr, {{cx + 12, cy - 20}, {cx + 6, cy - 9}, {cx + 11, cy - 9}, {cx + 5, cy + 1},
-                         {cx + 17, cy - 12}, {cx + 12, cy - 12}, {cx + 17, cy - 20}});
+        polygonPath(cr, {{cx + 12, cy - 20},
+                         {cx + 6, cy - 9},
+                         {cx + 11, cy - 9},
+                         {cx + 5, cy + 1},
+                         {cx + 17, cy - 12},
+                         {cx + 12, cy - 12},
+                         {cx + 17, cy - 20}});
         fillStroke(cr, hex(0xff8a1f), ink(), 1.0);
     }
     if (done) {
@@ -133,9 +138,11 @@ void drawWireCutters(cairo_t* cr, double cx, double cy, double size, double open
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, radians(side * openDegrees / 2));
         // Jaw above the pivot, handle below it (the halves cross at the pivot).
-        polygonPath(cr, {{0, 0}, {side * 2.5 * s, -3 * s}, {side * 0.8 * s, -12 * s}, {0, -12 * s}});
+        polygonPath(cr,
+                    {{0, 0}, {side * 2.5 * s, -3 * s}, {side * 0.8 * s, -12 * s}, {0, -12 * s}});
         fillStroke(cr, hex(0xb9c2cf), ink(), 1.0 * s);
-        limb(cr, {-side * 1.5 * s, 1 * s}, {-side * 5 * s, 11 * s}, 3.6 * s, hex(0xd8283a), 0.9 * s);
+        limb(cr, {-side * 1.5 * s, 1 * s}, {-side * 5 * s, 11 * s}, 3.6 * s, hex(0xd8283a),
+             0.9 * s);
         cairo_restore(cr);
     }
     ellipse(cr, cx, cy, 1.8 * s, 1.8 * s, hex(0xf3c63b), 0.7 * s);
@@ -144,13 +151,13 @@ void drawWireCutters(cairo_t* cr, double cx, double cy, double size, double open
 std::vector<FrameArt> bombFrames() {
     std::vector<FrameArt> frames;
     for (int i = 0; i < 3; ++i) {
-        frames.push_back(frame("bomb0" + std::to_string(i), 63, 32,
-                               [i](cairo_t* cr) { countdownBomb(cr, i); }));
+        frames.push_back(
+            frame("bomb0" + std::to_string(i), 63, 32, [i](cairo_t* cr) { countdownBomb(cr, i); }));
     }
     frames.push_back(frame("bomb03", 326, 238, [](cairo_t* cr) { explosion(cr, 0); }));
     frames.push_back(frame("bomb04", 326, 238, [](cairo_t* cr) { explosion(cr, 1); }));
-    frames.push_back(frame("bomb_tap", 50, 71,
-                           [](cairo_t* cr) { holdBubble(cr, 50, 0.5, 50, true, false); }));
+    frames.push_back(
+        frame("bomb_tap", 50, 71, [](cairo_t* cr) { holdBubble(cr, 50, 0.5, 50, true, false); }));
     frames.push_back(frame("bomb_tap_down", 50, 71,
                            [](cairo_t* cr) { holdBubble(cr, 50, 1.0, 0, true, true); }));
     for (int k = 0; k <= 8; ++k) {

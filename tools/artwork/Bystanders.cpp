@@ -71,13 +71,16 @@ Human aristocrat() {
     h.moustache = true;
     h.longCoat = true;
     h.inFront = [](cairo_t* cr, const Joints& j) {
-        polygonPath(cr, {{j.neck.x - 7, j.neck.y + 1}, {j.neck.x + 3, j.neck.y + 1},
+        polygonPath(cr, {{j.neck.x - 7, j.neck.y + 1},
+                         {j.neck.x + 3, j.neck.y + 1},
                          {j.neck.x - 2, j.neck.y + 16}});
         fillStroke(cr, hex(0xf7f7f7), ink(), 0.9);
-        polygonPath(cr, {{j.neck.x - 7, j.neck.y + 1}, {j.neck.x - 2, j.neck.y + 4},
+        polygonPath(cr, {{j.neck.x - 7, j.neck.y + 1},
+                         {j.neck.x - 2, j.neck.y + 4},
                          {j.neck.x - 7, j.neck.y + 7}});
         fillStroke(cr, hex(0xc02434), ink(), 0.7);
-        polygonPath(cr, {{j.neck.x + 3, j.neck.y + 1}, {j.neck.x - 2, j.neck.y + 4},
+        polygonPath(cr, {{j.neck.x + 3, j.neck.y + 1},
+                         {j.neck.x - 2, j.neck.y + 4},
                          {j.neck.x + 3, j.neck.y + 7}});
         fillStroke(cr, hex(0xc02434), ink(), 0.7);
         // Walking cane down to the ground.
@@ -115,8 +118,8 @@ Human doctor() {
         // Stethoscope round the neck, a red cross on the pocket.
         cairo_new_path(cr);
         cairo_move_to(cr, j.neck.x - 9, j.neck.y + 1);
-        cairo_curve_to(cr, j.neck.x - 10, j.neck.y + 14, j.neck.x - 2, j.neck.y + 16,
-                       j.neck.x - 3, j.neck.y + 20);
+        cairo_curve_to(cr, j.neck.x - 10, j.neck.y + 14, j.neck.x - 2, j.neck.y + 16, j.neck.x - 3,
+                       j.neck.y + 20);
         setColour(cr, hex(0x30343f));
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -124,7 +127,8 @@ Human doctor() {
         cairo_rectangle(cr, j.neck.x + 4, j.neck.y + 10, 6, 2);
         cairo_rectangle(cr, j.neck.x + 6, j.neck.y + 8, 2, 6);
         fillOnly(cr, hex(0xe02a3a));
-        for (int i = 0; i < 3; ++i) ellipse(cr, j.neck.x - 1, j.neck.y + 26 + i * 7, 1, 1, ink(), 0.4);
+        for (int i = 0; i < 3; ++i)
+            ellipse(cr, j.neck.x - 1, j.neck.y + 26 + i * 7, 1, 1, ink(), 0.4);
     };
     return h;
 }
@@ -237,8 +241,8 @@ void decorateCaught(cairo_t* cr, const std::string& id, const Joints& j) {
 std::vector<FrameArt> humanFrames(const Bystander& b) {
     std::vector<FrameArt> frames;
     frames.push_back(frame(b.id + "_caught", b.caughtWidth, b.caughtHeight, [b](cairo_t* cr) {
-        const Joints j = figureInFrame(cr, b.look, caughtPose(b.id), b.caughtWidth,
-                                       b.caughtHeight, b.rig + (b.caughtHeight - b.height) * 0.9);
+        const Joints j = figureInFrame(cr, b.look, caughtPose(b.id), b.caughtWidth, b.caughtHeight,
+                                       b.rig + (b.caughtHeight - b.height) * 0.9);
         decorateCaught(cr, b.id, j);
     }));
     frames.push_back(frame(b.id + "_idle", b.width, b.height, [b](cairo_t* cr) {

@@ -53,7 +53,9 @@ Point rotated(Point p, Point pivot, double degrees) {
             pivot.y + dx * std::sin(a) + dy * std::cos(a)};
 }
 
-Colour orSkin(const Colour& c, const Colour& skin) { return c.a > 0 ? c : skin; }
+Colour orSkin(const Colour& c, const Colour& skin) {
+    return c.a > 0 ? c : skin;
+}
 
 void drawEye(cairo_t* cr, double x, double y, double rx, double ry, Expression e,
              const Colour& skin) {
@@ -71,7 +73,8 @@ void drawEye(cairo_t* cr, double x, double y, double rx, double ry, Expression e
         cairo_save(cr);
         ellipsePath(cr, x, y, rx, ry);
         cairo_clip(cr);
-        cairo_rectangle(cr, x - rx * 2, y - ry * 2, rx * 4, ry * (e == Expression::Angry ? 1.6 : 2.0));
+        cairo_rectangle(cr, x - rx * 2, y - ry * 2, rx * 4,
+                        ry * (e == Expression::Angry ? 1.6 : 2.0));
         fillOnly(cr, skin.shaded(0.85));
         cairo_restore(cr);
         ellipsePath(cr, x, y, rx, ry);
@@ -115,8 +118,8 @@ void drawMouth(cairo_t* cr, double x, double y, double r, Expression e, double l
             ellipse(cr, x, y + r * 0.02, r * 0.12, r * 0.15, hex(0x5a1020), lineWidth * 0.8);
             break;
         case Expression::Angry:
-            roundedRect(cr, x - r * 0.24, y - r * 0.08, r * 0.44, r * 0.18, r * 0.05,
-                        hex(0xffffff), lineWidth * 0.8);
+            roundedRect(cr, x - r * 0.24, y - r * 0.08, r * 0.44, r * 0.18, r * 0.05, hex(0xffffff),
+                        lineWidth * 0.8);
             line(cr, {x - r * 0.24, y + r * 0.01}, {x + r * 0.2, y + r * 0.01}, lineWidth * 0.5,
                  ink());
             break;
@@ -138,7 +141,8 @@ void drawMouth(cairo_t* cr, double x, double y, double r, Expression e, double l
 }
 
 void drawHatBehind(cairo_t* cr, const Human& h, double cx, double cy, double r, double lw) {
-    if (h.hat == Hat::LadyHat) ellipse(cr, cx + r * 0.85, cy - r * 0.05, r * 0.38, r * 0.38, h.hair, lw);
+    if (h.hat == Hat::LadyHat)
+        ellipse(cr, cx + r * 0.85, cy - r * 0.05, r * 0.38, r * 0.38, h.hair, lw);
 }
 
 void drawHair(cairo_t* cr, const Human& h, double cx, double cy, double r) {
@@ -324,10 +328,10 @@ Joints drawHuman(cairo_t* cr, const Human& h, const Pose& pose, double footX, do
     j.neck = torsoTop;
     j.head = rotated({hipRoot.x - 1, hipRoot.y - h.torsoHeight - h.headRadius * 0.92}, hipRoot,
                      -pose.lean);
-    j.frontShoulder =
-        rotated({hipRoot.x - h.torsoWidth * 0.2, hipRoot.y - h.torsoHeight + 4}, hipRoot, -pose.lean);
-    j.backShoulder =
-        rotated({hipRoot.x + h.torsoWidth * 0.2, hipRoot.y - h.torsoHeight + 4}, hipRoot, -pose.lean);
+    j.frontShoulder = rotated({hipRoot.x - h.torsoWidth * 0.2, hipRoot.y - h.torsoHeight + 4},
+                              hipRoot, -pose.lean);
+    j.backShoulder = rotated({hipRoot.x + h.torsoWidth * 0.2, hipRoot.y - h.torsoHeight + 4},
+                             hipRoot, -pose.lean);
     const Point frontElbow = along(j.frontShoulder, pose.frontArm, h.armLength / 2);
     j.frontHand = along(frontElbow, pose.frontArm + pose.frontElbow, h.armLength / 2);
     const Point backElbow = along(j.backShoulder, pose.backArm, h.armLength / 2);
@@ -356,7 +360,9 @@ Joints drawHuman(cairo_t* cr, const Human& h, const Pose& pose, double footX, do
         roundedRect(cr, -tw / 2 + 1, -5, tw - 2, 10, 3, h.trousers, lw);
     }
     if (h.skirt) {
-        polygonPath(cr, {{-tw / 2, -4}, {tw / 2, -4}, {tw * 0.78, h.legLength * 0.55},
+        polygonPath(cr, {{-tw / 2, -4},
+                         {tw / 2, -4},
+                         {tw * 0.78, h.legLength * 0.55},
                          {-tw * 0.82, h.legLength * 0.55}});
         fillStroke(cr, h.shirt.shaded(0.9), ink(), lw);
     }

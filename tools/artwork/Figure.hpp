@@ -43,8 +43,8 @@ struct Human {
     double armWidth = 7;
     double armLength = 26;
     double headRadius = 15;
-    bool skirt = false;    // a dress from the waist to the knees
-    bool longCoat = false; // a coat over the trousers down to the knees
+    bool skirt = false;     // a dress from the waist to the knees
+    bool longCoat = false;  // a coat over the trousers down to the knees
     bool moustache = false;
     bool stubble = false;
     bool whiteFace = false;

@@ -31,8 +31,8 @@ Human prisoner();
 
 std::vector<FrameArt> prisonerFrames();   // prisoneridle ... prisonerfly
 std::vector<FrameArt> bystanderFrames();  // npc1 .. npc7, four frames each
-std::vector<FrameArt> catFrames();       // npc5
-std::vector<FrameArt> dogFrames();       // npc6
+std::vector<FrameArt> catFrames();        // npc5
+std::vector<FrameArt> dogFrames();        // npc6
 std::vector<FrameArt> staticFrames();     // trash can, manhole, the mark
 std::vector<FrameArt> mothFrames();
 std::vector<FrameArt> bombFrames();

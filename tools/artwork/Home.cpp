@@ -51,11 +51,10 @@ void menuPicture(cairo_t* cr) {
 
 void homeButton(std::vector<FrameArt>& frames, const HomeButton& b) {
     const ButtonLook look = b.look;
-    frames.push_back(trimmedFrame(b.name + "_up", b.upWidth, b.upHeight, b.upTrim,
-                                  [look, b](cairo_t* cr) {
-                                      drawButton(cr, 0, 0, b.upTrim.sourceWidth,
-                                                 b.upTrim.sourceHeight, look, false);
-                                  }));
+    frames.push_back(
+        trimmedFrame(b.name + "_up", b.upWidth, b.upHeight, b.upTrim, [look, b](cairo_t* cr) {
+            drawButton(cr, 0, 0, b.upTrim.sourceWidth, b.upTrim.sourceHeight, look, false);
+        }));
     frames.push_back(trimmedFrame(b.name + "_down", b.downWidth, b.downHeight, b.downTrim,
                                   [look, b](cairo_t* cr) {
                                       ButtonLook pressed = look;
@@ -79,14 +78,38 @@ ButtonLook homeLook(const Colour& body, const std::string& label, const Icon& ic
 
 std::vector<FrameArt> homeFrames() {
     std::vector<FrameArt> frames;
-    homeButton(frames, {"button_fb", homeLook(hex(0x4a66c8), "Share", shareIcon, 24), 102, 75,
-                        {0, 0, 102, 75}, 99, 71, {0, 4, 102, 75}});
-    homeButton(frames, {"button_more", homeLook(orange(), "More", nullptr, 26), 97, 78,
-                        {0, 0, 97, 77}, 82, 55, {0, 14, 97, 77}});
-    homeButton(frames, {"button_options", homeLook(blue(), "Options", gearIcon, 30), 180, 87,
-                        {0, 0, 179, 87}, 157, 65, {8, 14, 179, 87}});
-    homeButton(frames, {"button_play", homeLook(green(), "Play", playIcon, 38), 177, 90,
-                        {0, 0, 177, 90}, 173, 84, {0, 6, 177, 90}});
+    homeButton(frames, {"button_fb",
+                        homeLook(hex(0x4a66c8), "Share", shareIcon, 24),
+                        102,
+                        75,
+                        {0, 0, 102, 75},
+                        99,
+                        71,
+                        {0, 4, 102, 75}});
+    homeButton(frames, {"button_more",
+                        homeLook(orange(), "More", nullptr, 26),
+                        97,
+                        78,
+                        {0, 0, 97, 77},
+                        82,
+                        55,
+                        {0, 14, 97, 77}});
+    homeButton(frames, {"button_options",
+                        homeLook(blue(), "Options", gearIcon, 30),
+                        180,
+                        87,
+                        {0, 0, 179, 87},
+                        157,
+                        65,
+                        {8, 14, 179, 87}});
+    homeButton(frames, {"button_play",
+                        homeLook(green(), "Play", playIcon, 38),
+                        177,
+                        90,
+                        {0, 0, 177, 90},
+                        173,
+                        84,
+                        {0, 6, 177, 90}});
     frames.push_back(frame("mainmenubg", 480, 320, menuPicture));
     return frames;
 }

@@ -78,8 +78,8 @@ void drawClockFace(cairo_t* cr, double cx, double cy, double r, double fraction)
     ellipse(cr, cx, cy, r, r, hex(0xc9d2de), 2);
     ellipse(cr, cx, cy, r - 3.5, r - 3.5, hex(0xfdf8ec), 1.2);
     if (fraction > 0) {
-        const Colour fill = fraction > 0.5 ? hex(0x42c868)
-                                           : (fraction > 0.25 ? hex(0xf5c518) : hex(0xf04848));
+        const Colour fill =
+            fraction > 0.5 ? hex(0x42c868) : (fraction > 0.25 ? hex(0xf5c518) : hex(0xf04848));
         cairo_new_path(cr);
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r - 4.5, -std::numbers::pi / 2,

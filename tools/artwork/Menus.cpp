@@ -12,8 +12,10 @@ namespace {
 // A named button in both states: "<name>" / "<name>_down" or "<up>" / "<down>".
 void addButtonPair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
                    int w, int h, const ButtonLook& look) {
-    frames.push_back(frame(up, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, false); }));
-    frames.push_back(frame(down, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, true); }));
+    frames.push_back(
+        frame(up, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, false); }));
+    frames.push_back(
+        frame(down, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, true); }));
 }
 
 ButtonLook look(const Colour& body, const std::string& label, const Icon& icon, double size = 22) {
@@ -30,8 +32,10 @@ void ribbon(cairo_t* cr, double x, double y, double w, double h, const Colour& c
     const double fold = h * 0.35;
     for (double side : {-1.0, 1.0}) {
         const double ex = side < 0 ? x : x + w;
-        polygonPath(cr, {{ex - side * fold * 1.6, y + fold}, {ex + side * fold * 0.6, y + fold},
-                         {ex - side * fold * 0.1, y + h / 2 + fold}, {ex + side * fold * 0.6, y + h + fold},
+        polygonPath(cr, {{ex - side * fold * 1.6, y + fold},
+                         {ex + side * fold * 0.6, y + fold},
+                         {ex - side * fold * 0.1, y + h / 2 + fold},
+                         {ex + side * fold * 0.6, y + h + fold},
                          {ex - side * fold * 1.6, y + h + fold}});
         fillStroke(cr, colour.shaded(0.7), ink(), 2.2);
     }
@@ -186,7 +190,8 @@ void drawCoin(cairo_t* cr, double cx, double cy, double r) {
 
 std::vector<FrameArt> pauseFrames() {
     std::vector<FrameArt> frames;
-    addButtonPair(frames, "button_exit", "button_exit_down", 126, 65, look(red(), "Exit", homeIcon));
+    addButtonPair(frames, "button_exit", "button_exit_down", 126, 65,
+                  look(red(), "Exit", homeIcon));
     addButtonPair(frames, "button_restart", "button_restart_down", 126, 65,
                   look(orange(), "Restart", restartIcon, 20));
     addButtonPair(frames, "button_resume", "button_resume_down", 126, 65,
@@ -198,8 +203,10 @@ std::vector<FrameArt> pauseFrames() {
 std::vector<FrameArt> gameOverFrames() {
     std::vector<FrameArt> frames;
     frames.push_back(frame("buttongo_face", 82, 75, [](cairo_t* cr) { shareButton(cr, false); }));
-    frames.push_back(frame("buttongo_face_down", 82, 75, [](cairo_t* cr) { shareButton(cr, true); }));
-    addButtonPair(frames, "buttongo_menu", "buttongo_menu_down", 126, 65, look(blue(), "Menu", homeIcon));
+    frames.push_back(
+        frame("buttongo_face_down", 82, 75, [](cairo_t* cr) { shareButton(cr, true); }));
+    addButtonPair(frames, "buttongo_menu", "buttongo_menu_down", 126, 65,
+                  look(blue(), "Menu", homeIcon));
     addButtonPair(frames, "buttongo_retry", "buttongo_retry_down", 126, 65,
                   look(green(), "Retry", restartIcon));
     frames.push_back(frame("go_best", 195, 89, bestPlaque));
@@ -209,7 +216,8 @@ std::vector<FrameArt> gameOverFrames() {
 }
 
 std::vector<FrameArt> endOfPlayFrames() {
-    return {frame("timesup", 132, 139, timesUp), frame("toomanymistakes", 146, 172, tooManyMistakes)};
+    return {frame("timesup", 132, 139, timesUp),
+            frame("toomanymistakes", 146, 172, tooManyMistakes)};
 }
 
 std::vector<FrameArt> optionsFrames() {
@@ -228,6 +236,8 @@ std::vector<FrameArt> creditsFrames() {
             frame("button_back_up", 62, 45, [](cairo_t* cr) { backButton(cr, false); })};
 }
 
-void drawBackButton(cairo_t* cr, bool pressed) { backButton(cr, pressed); }
+void drawBackButton(cairo_t* cr, bool pressed) {
+    backButton(cr, pressed);
+}
 
 }  // namespace art

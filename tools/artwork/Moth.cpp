@@ -90,9 +90,10 @@ void drawMothShape(cairo_t* cr, double cx, double cy, double scale, int wingPhas
 }
 
 std::vector<FrameArt> mothFrames() {
-    return {frame("moth00", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 64, 1, 0, false); }),
-            frame("moth01", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 64, 1, 1, false); }),
-            frame("mothdead", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 60, 1, 0, true); })};
+    return {
+        frame("moth00", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 64, 1, 0, false); }),
+        frame("moth01", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 64, 1, 1, false); }),
+        frame("mothdead", 114, 120, [](cairo_t* cr) { drawMothShape(cr, 57, 60, 1, 0, true); })};
 }
 
 }  // namespace art

@@ -84,32 +84,48 @@ void tutorialPage(cairo_t* cr, int page) {
     const std::vector<FrameArt> moth = mothFrames();
     const std::vector<FrameArt> buffs = powerUpFrames();
     if (page == 1) {
-        ruleCard(cr, 20, 52, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            glow(c, cx, cy, 34, hex(0xfff2b0, 0.6));
-            stamp(c, prisoners, "prisonerwalk00", cx, cy, 0.85);
-        }, "Tap the escaped prisoners", "in the spotlight: +1 point, +4 seconds");
-        ruleCard(cr, 20, 132, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            stamp(c, enemies, "npc1_idle", cx - 22, cy, 0.7);
-            stamp(c, enemies, "npc2_idle", cx, cy + 2, 0.75);
-            stamp(c, enemies, "npc5_idle", cx + 22, cy + 6, 0.7);
-        }, "Never tap the passers-by:", "three mistakes and the round is over");
-        ruleCard(cr, 20, 212, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            stamp(c, statics, "trashcan_prisoner00", cx - 14, cy, 0.8);
-            stamp(c, statics, "manhole_prisoner00", cx + 22, cy + 18, 0.7);
-        }, "Prisoners peek out of trash cans", "and manholes: be quick!");
+        ruleCard(
+            cr, 20, 52, 440, 72,
+            [&](cairo_t* c, double cx, double cy) {
+                glow(c, cx, cy, 34, hex(0xfff2b0, 0.6));
+                stamp(c, prisoners, "prisonerwalk00", cx, cy, 0.85);
+            },
+            "Tap the escaped prisoners", "in the spotlight: +1 point, +4 seconds");
+        ruleCard(
+            cr, 20, 132, 440, 72,
+            [&](cairo_t* c, double cx, double cy) {
+                stamp(c, enemies, "npc1_idle", cx - 22, cy, 0.7);
+                stamp(c, enemies, "npc2_idle", cx, cy + 2, 0.75);
+                stamp(c, enemies, "npc5_idle", cx + 22, cy + 6, 0.7);
+            },
+            "Never tap the passers-by:", "three mistakes and the round is over");
+        ruleCard(
+            cr, 20, 212, 440, 72,
+            [&](cairo_t* c, double cx, double cy) {
+                stamp(c, statics, "trashcan_prisoner00", cx - 14, cy, 0.8);
+                stamp(c, statics, "manhole_prisoner00", cx + 22, cy + 18, 0.7);
+            },
+            "Prisoners peek out of trash cans", "and manholes: be quick!");
     } else {
-        ruleCard(cr, 20, 52, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            stamp(c, bombs, "bomb00", cx + 4, cy + 6, 1.0);
-            stamp(c, bombs, "bombhold04", cx - 8, cy - 18, 0.5);
-        }, "Hold a bomb down until it is", "disarmed, or it blows up a life");
-        ruleCard(cr, 20, 132, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            stamp(c, moth, "moth00", cx, cy, 0.5);
-        }, "A moth blocks the view:", "tap it ten times to chase it off");
-        ruleCard(cr, 20, 212, 440, 72, [&](cairo_t* c, double cx, double cy) {
-            stamp(c, buffs, "clockman_idle", cx - 26, cy + 4, 0.75);
-            stamp(c, buffs, "badgeman_idle", cx, cy + 6, 0.75);
-            stamp(c, buffs, "markerman_idle", cx + 24, cy + 2, 0.6);
-        }, "Catch the helpers: +10 seconds,", "a life back, or marked prisoners");
+        ruleCard(
+            cr, 20, 52, 440, 72,
+            [&](cairo_t* c, double cx, double cy) {
+                stamp(c, bombs, "bomb00", cx + 4, cy + 6, 1.0);
+                stamp(c, bombs, "bombhold04", cx - 8, cy - 18, 0.5);
+            },
+            "Hold a bomb down until it is", "disarmed, or it blows up a life");
+        ruleCard(
+            cr, 20, 132, 440, 72,
+            [&](cairo_t* c, double cx, double cy) { stamp(c, moth, "moth00", cx, cy, 0.5); },
+            "A moth blocks the view:", "tap it ten times to chase it off");
+        ruleCard(
+            cr, 20, 212, 440, 72,
+            [&](cairo_t* c, double cx, double cy) {
+                stamp(c, buffs, "clockman_idle", cx - 26, cy + 4, 0.75);
+                stamp(c, buffs, "badgeman_idle", cx, cy + 6, 0.75);
+                stamp(c, buffs, "markerman_idle", cx + 24, cy + 2, 0.6);
+            },
+            "Catch the helpers: +10 seconds,", "a life back, or marked prisoners");
     }
 }
 
@@ -121,8 +137,8 @@ void optionsPanel(cairo_t* cr) {
         std::string text;
         double right, y;
     };
-    for (const Caption& c : {Caption{"Music", 150, 40}, Caption{"Sounds", 210, 95},
-                             Caption{"Reminder", 255, 155}}) {
+    for (const Caption& c :
+         {Caption{"Music", 150, 40}, Caption{"Sounds", 210, 95}, Caption{"Reminder", 255, 155}}) {
         drawText(cr, c.text, c.right, c.y, bodyText(22, Align::Right));
     }
     TextStyle hint = bodyText(12);
@@ -141,8 +157,8 @@ void creditsPicture(cairo_t* cr) {
     drawPanel(cr, 76, 46, 360, 270, 24);
     drawTitle(cr, "Zorvane!", 256, 92, 44, hex(0xffd23a));
     const char* lines[] = {"A game by the Zorvane team", "", "Code, artwork and sounds:",
-                           "made with our own tools", "", "Fonts: free fonts under the",
-                           "SIL Open Font Licence", "", "Thanks for playing!"};
+                           "made with our own tools",    "", "Fonts: free fonts under the",
+                           "SIL Open Font Licence",      "", "Thanks for playing!"};
     double y = 134;
     for (const char* line : lines) {
         if (*line != '\0') drawText(cr, line, 256, y, bodyText(16));
@@ -174,7 +190,9 @@ void continueHint(cairo_t* cr) {
     drawText(cr, "Tap to continue", 69.5, 10.5, t);
 }
 
-void closeButton(cairo_t* cr) { drawRoundButton(cr, 22, 22, 21, red(), closeIcon, false); }
+void closeButton(cairo_t* cr) {
+    drawRoundButton(cr, 22, 22, 21, red(), closeIcon, false);
+}
 
 }  // namespace
 

@@ -119,8 +119,8 @@ void shieldPath(cairo_t* cr, double cx, double cy, double w, double h) {
     cairo_move_to(cr, cx - w / 2, cy - h / 2 + h * 0.1);
     cairo_curve_to(cr, cx - w * 0.2, cy - h / 2, cx - w * 0.1, cy - h / 2 - h * 0.05, cx,
                    cy - h / 2 - h * 0.08);
-    cairo_curve_to(cr, cx + w * 0.1, cy - h / 2 - h * 0.05, cx + w * 0.2, cy - h / 2,
-                   cx + w / 2, cy - h / 2 + h * 0.1);
+    cairo_curve_to(cr, cx + w * 0.1, cy - h / 2 - h * 0.05, cx + w * 0.2, cy - h / 2, cx + w / 2,
+                   cy - h / 2 + h * 0.1);
     cairo_curve_to(cr, cx + w / 2, cy + h * 0.1, cx + w * 0.3, cy + h * 0.38, cx, cy + h / 2);
     cairo_curve_to(cr, cx - w * 0.3, cy + h * 0.38, cx - w / 2, cy + h * 0.1, cx - w / 2,
                    cy - h / 2 + h * 0.1);
@@ -170,7 +170,8 @@ void badgeCaught(cairo_t* cr, int step) {
 
 void badgeFly(cairo_t* cr) {
     badgeBody(cr, 9, 14, 12, 24, false);
-    for (double x : {4.0, 9.0, 14.0}) line(cr, {x, 30}, {x, 60 - std::abs(x - 9) * 2}, 1.6, hex(0xffe680, 0.85));
+    for (double x : {4.0, 9.0, 14.0})
+        line(cr, {x, 30}, {x, 60 - std::abs(x - 9) * 2}, 1.6, hex(0xffe680, 0.85));
 }
 
 // --- Marker man: a walking highlighter.
@@ -235,7 +236,9 @@ void drawMarkerPen(cairo_t* cr, double x, double y, double length, double width,
     cairo_rotate(cr, radians(degrees));
     const double half = length / 2;
     // Felt tip at the top, body, end plug.
-    polygonPath(cr, {{-width * 0.3, -half + 2}, {width * 0.3, -half + 2}, {width * 0.12, -half - 6},
+    polygonPath(cr, {{-width * 0.3, -half + 2},
+                     {width * 0.3, -half + 2},
+                     {width * 0.12, -half - 6},
                      {-width * 0.12, -half - 6}});
     fillStroke(cr, kMarkerYellow.shaded(0.9), ink(), 1.2);
     roundedRect(cr, -width / 2, -half, width, length, width * 0.3, kMarkerYellow, 1.6);
@@ -252,7 +255,9 @@ void drawMarkerPen(cairo_t* cr, double x, double y, double length, double width,
     cairo_restore(cr);
 }
 
-void drawBadge(cairo_t* cr, double cx, double cy, double r) { badgeBody(cr, cx, cy, r * 1.6, r * 2, false); }
+void drawBadge(cairo_t* cr, double cx, double cy, double r) {
+    badgeBody(cr, cx, cy, r * 1.6, r * 2, false);
+}
 
 std::vector<FrameArt> powerUpFrames() {
     std::vector<FrameArt> frames;

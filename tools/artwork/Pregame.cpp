@@ -136,16 +136,20 @@ void smallButton(std::vector<FrameArt>& frames, const std::string& up, const std
     l.label = label;
     l.labelSize = size;
     l.radius = 12;
-    frames.push_back(frame(up, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, false); }));
-    frames.push_back(frame(down, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, true); }));
+    frames.push_back(
+        frame(up, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, false); }));
+    frames.push_back(
+        frame(down, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, true); }));
 }
 
 }  // namespace
 
 std::vector<FrameArt> pregameFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(frame("button_back_down", 62, 45, [](cairo_t* cr) { drawBackButton(cr, true); }));
-    frames.push_back(frame("button_back_up", 62, 45, [](cairo_t* cr) { drawBackButton(cr, false); }));
+    frames.push_back(
+        frame("button_back_down", 62, 45, [](cairo_t* cr) { drawBackButton(cr, true); }));
+    frames.push_back(
+        frame("button_back_up", 62, 45, [](cairo_t* cr) { drawBackButton(cr, false); }));
     frames.push_back(frame("button_coinbuy_down", 110, 58, [](cairo_t* cr) { coinBuy(cr, true); }));
     frames.push_back(frame("button_coinbuy_up", 110, 58, [](cairo_t* cr) { coinBuy(cr, false); }));
     smallButton(frames, "button_howto", "button_howto_down", 77, 38, blue(), "How to", 18);

@@ -14,7 +14,9 @@ const Colour kRope = hex(0xc8a060);
 
 // The rope that hauls a caught prisoner up: from the top of the frame down to a loop whose back
 // half passes behind the body (drawn by the caller first) and whose front half in front of it.
-void ropeLine(cairo_t* cr, double topX, Point to) { limb(cr, {topX, -2}, to, 2.6, kRope, 0.9); }
+void ropeLine(cairo_t* cr, double topX, Point to) {
+    limb(cr, {topX, -2}, to, 2.6, kRope, 0.9);
+}
 
 void ropeLoopHalf(cairo_t* cr, double cx, double cy, double rx, double ry, bool front) {
     cairo_new_path(cr);
@@ -102,7 +104,8 @@ void flying(cairo_t* cr) {
     setColour(cr, ink());
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
-    for (double y : {44.0, 58.0, 72.0}) limb(cr, {w / 2 - 10, y}, {w / 2 + 10, y + 2}, 2.2, kRope, 0.8);
+    for (double y : {44.0, 58.0, 72.0})
+        limb(cr, {w / 2 - 10, y}, {w / 2 + 10, y + 2}, 2.2, kRope, 0.8);
     drawHead(cr, prisoner(), Expression::Scared, w / 2, 28, 10);
     for (double x : {w / 2 - 7, w / 2, w / 2 + 7}) {
         line(cr, {x, 88}, {x, 118 - std::abs(x - w / 2)}, 1.6, hex(0xffffff, 0.75));
@@ -121,11 +124,10 @@ std::vector<FrameArt> prisonerFrames() {
         figureInFrame(cr, p, pose, 44, 70, kRig, 1);
     }));
     for (int phase = 0; phase < 2; ++phase) {
-        frames.push_back(frame(phase == 0 ? "prisonerwalk00" : "prisonerwalk01", 44, 70,
-                               [p, phase](cairo_t* cr) {
-                                   figureInFrame(cr, p, walking(phase, Expression::Sneaky), 44, 70,
-                                                 kRig + 2, 2);
-                               }));
+        frames.push_back(frame(
+            phase == 0 ? "prisonerwalk00" : "prisonerwalk01", 44, 70, [p, phase](cairo_t* cr) {
+                figureInFrame(cr, p, walking(phase, Expression::Sneaky), 44, 70, kRig + 2, 2);
+            }));
     }
     for (int step = 0; step < 7; ++step) {
         frames.push_back(frame("prisonercaught0" + std::to_string(step), 95, 145,

@@ -43,7 +43,8 @@ void trashCan(cairo_t* cr, int peek, int look) {
     polygonPath(cr, {{9, rimY}, {52, rimY}, {48, 61}, {13, 61}});
     fillStroke(cr, kCan, ink(), 1.4);
     for (double x : {18.0, 26.0, 34.0, 42.0}) {
-        line(cr, {x + (x - 30) * 0.05, rimY + 4}, {x - (x - 30) * 0.05, 58}, 2.0, kCan.shaded(0.78));
+        line(cr, {x + (x - 30) * 0.05, rimY + 4}, {x - (x - 30) * 0.05, 58}, 2.0,
+             kCan.shaded(0.78));
     }
     line(cr, {14, 43}, {47, 43}, 1.6, kCan.shaded(0.7));
     cairo_save(cr);
@@ -80,7 +81,9 @@ void manhole(cairo_t* cr, int peek, int look, double height, bool caught) {
     if (peek == 0) {
         ellipse(cr, 27.5, cy, 25, 7.5, kCover, 1.4);
         ellipse(cr, 27.5, cy, 19, 5.5, kCover.shaded(1.12), 1.0);
-        for (int i = -2; i <= 2; ++i) line(cr, {27.5 + i * 6.0 - 3, cy - 4}, {27.5 + i * 6.0 + 3, cy + 4}, 1.1, kCover.shaded(0.7));
+        for (int i = -2; i <= 2; ++i)
+            line(cr, {27.5 + i * 6.0 - 3, cy - 4}, {27.5 + i * 6.0 + 3, cy + 4}, 1.1,
+                 kCover.shaded(0.7));
         return;
     }
     // Cover pushed aside, the hole open.
@@ -151,18 +154,18 @@ std::vector<FrameArt> staticFrames() {
     frames.push_back(frame("trashcan", 61, 63, [](cairo_t* cr) { trashCan(cr, 0, 0); }));
     for (int look = 0; look < 2; ++look) {
         const std::string n = "0" + std::to_string(look);
-        frames.push_back(frame("trashcan_prisoner" + n, 61, 63,
-                               [look](cairo_t* cr) { trashCan(cr, 1, look); }));
-        frames.push_back(frame("trashcan_cat" + n, 61, 63,
-                               [look](cairo_t* cr) { trashCan(cr, 2, look); }));
+        frames.push_back(
+            frame("trashcan_prisoner" + n, 61, 63, [look](cairo_t* cr) { trashCan(cr, 1, look); }));
+        frames.push_back(
+            frame("trashcan_cat" + n, 61, 63, [look](cairo_t* cr) { trashCan(cr, 2, look); }));
         frames.push_back(frame("manhole_prisoner" + n, 55, 22,
                                [look](cairo_t* cr) { manhole(cr, 1, look, 22, false); }));
         frames.push_back(frame("manhole_worker" + n, 55, 22,
                                [look](cairo_t* cr) { manhole(cr, 2, look, 22, false); }));
     }
     frames.push_back(frame("manhole", 55, 22, [](cairo_t* cr) { manhole(cr, 0, 0, 22, false); }));
-    frames.push_back(frame("manhole_worker_caught", 55, 43,
-                           [](cairo_t* cr) { manhole(cr, 2, 0, 43, true); }));
+    frames.push_back(
+        frame("manhole_worker_caught", 55, 43, [](cairo_t* cr) { manhole(cr, 2, 0, 43, true); }));
     frames.push_back(frame("marker", 61, 69, mark));
     return frames;
 }

@@ -57,8 +57,8 @@ void house(cairo_t* cr, double x, double w, double top, double bottom, const Col
 }
 
 void houses(cairo_t* cr, const StreetLayout& l, Dice& dice) {
-    const Colour walls[] = {hex(0x3b3f78), hex(0x5a3a6a), hex(0x2f5468), hex(0x6a4a3a),
-                            hex(0x47406e), hex(0x365a52)};
+    const Colour walls[] = {hex(0x3b3f78), hex(0x5a3a6a), hex(0x2f5468),
+                            hex(0x6a4a3a), hex(0x47406e), hex(0x365a52)};
     double x = -10;
     int i = 0;
     while (x < l.width) {
@@ -139,8 +139,8 @@ void drawStreet(cairo_t* cr, const StreetLayout& l) {
 }
 
 void vignette(cairo_t* cr, double w, double h, double strength) {
-    cairo_pattern_t* pattern =
-        cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.3, w / 2, h / 2, std::max(w, h) * 0.75);
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.3,
+                                                           w / 2, h / 2, std::max(w, h) * 0.75);
     cairo_pattern_add_color_stop_rgba(pattern, 0, 0, 0, 0.05, 0);
     cairo_pattern_add_color_stop_rgba(pattern, 1, 0, 0, 0.05, strength);
     cairo_set_source(cr, pattern);

@@ -7,12 +7,24 @@ namespace art {
 
 using namespace artkit;
 
-Colour green() { return hex(0x35b956); }
-Colour orange() { return hex(0xf59a23); }
-Colour red() { return hex(0xe2383a); }
-Colour blue() { return hex(0x3a7be0); }
-Colour purple() { return hex(0x8a4fd0); }
-Colour grey() { return hex(0x8a93a5); }
+Colour green() {
+    return hex(0x35b956);
+}
+Colour orange() {
+    return hex(0xf59a23);
+}
+Colour red() {
+    return hex(0xe2383a);
+}
+Colour blue() {
+    return hex(0x3a7be0);
+}
+Colour purple() {
+    return hex(0x8a4fd0);
+}
+Colour grey() {
+    return hex(0x8a93a5);
+}
 
 void drawButton(cairo_t* cr, double x, double y, double w, double h, const ButtonLook& look,
                 bool pressed) {
@@ -115,19 +127,26 @@ void strokeIcon(cairo_t* cr, double width) {
 }  // namespace
 
 void arrowIcon(cairo_t* cr, double cx, double cy, double s) {
-    polygonPath(cr, {{cx - s * 0.5, cy}, {cx - s * 0.05, cy - s * 0.42}, {cx - s * 0.05, cy - s * 0.17},
-                     {cx + s * 0.48, cy - s * 0.17}, {cx + s * 0.48, cy + s * 0.17},
-                     {cx - s * 0.05, cy + s * 0.17}, {cx - s * 0.05, cy + s * 0.42}});
+    polygonPath(cr, {{cx - s * 0.5, cy},
+                     {cx - s * 0.05, cy - s * 0.42},
+                     {cx - s * 0.05, cy - s * 0.17},
+                     {cx + s * 0.48, cy - s * 0.17},
+                     {cx + s * 0.48, cy + s * 0.17},
+                     {cx - s * 0.05, cy + s * 0.17},
+                     {cx - s * 0.05, cy + s * 0.42}});
     fillStroke(cr, hex(0xffffff), ink(), std::max(1.2, s * 0.08));
 }
 
 void pauseIcon(cairo_t* cr, double cx, double cy, double s) {
-    roundedRect(cr, cx - s * 0.3, cy - s * 0.32, s * 0.2, s * 0.64, s * 0.05, hex(0xffffff), s * 0.07);
-    roundedRect(cr, cx + s * 0.1, cy - s * 0.32, s * 0.2, s * 0.64, s * 0.05, hex(0xffffff), s * 0.07);
+    roundedRect(cr, cx - s * 0.3, cy - s * 0.32, s * 0.2, s * 0.64, s * 0.05, hex(0xffffff),
+                s * 0.07);
+    roundedRect(cr, cx + s * 0.1, cy - s * 0.32, s * 0.2, s * 0.64, s * 0.05, hex(0xffffff),
+                s * 0.07);
 }
 
 void playIcon(cairo_t* cr, double cx, double cy, double s) {
-    polygonPath(cr, {{cx - s * 0.25, cy - s * 0.36}, {cx + s * 0.38, cy}, {cx - s * 0.25, cy + s * 0.36}});
+    polygonPath(
+        cr, {{cx - s * 0.25, cy - s * 0.36}, {cx + s * 0.38, cy}, {cx - s * 0.25, cy + s * 0.36}});
     fillStroke(cr, hex(0xffffff), ink(), std::max(1.2, s * 0.08));
 }
 
@@ -138,7 +157,8 @@ void shareIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_line_to(cr, b.x, b.y);
     cairo_line_to(cr, c.x, c.y);
     strokeIcon(cr, s * 0.1);
-    for (const Point& p : {a, b, c}) ellipse(cr, p.x, p.y, s * 0.15, s * 0.15, hex(0xffffff), s * 0.07);
+    for (const Point& p : {a, b, c})
+        ellipse(cr, p.x, p.y, s * 0.15, s * 0.15, hex(0xffffff), s * 0.07);
 }
 
 void gearIcon(cairo_t* cr, double cx, double cy, double s) {
@@ -162,17 +182,23 @@ void restartIcon(cairo_t* cr, double cx, double cy, double s) {
     strokeIcon(cr, s * 0.12);
     const double a = radians(-60);
     const Point tip{cx + std::cos(a) * s * 0.3, cy + std::sin(a) * s * 0.3};
-    polygonPath(cr, {{tip.x - s * 0.2, tip.y - s * 0.05}, {tip.x + s * 0.12, tip.y - s * 0.18},
+    polygonPath(cr, {{tip.x - s * 0.2, tip.y - s * 0.05},
+                     {tip.x + s * 0.12, tip.y - s * 0.18},
                      {tip.x + s * 0.06, tip.y + s * 0.18}});
     fillStroke(cr, hex(0xffffff), ink(), s * 0.06);
 }
 
 void homeIcon(cairo_t* cr, double cx, double cy, double s) {
-    polygonPath(cr, {{cx - s * 0.42, cy - s * 0.02}, {cx, cy - s * 0.42}, {cx + s * 0.42, cy - s * 0.02},
-                     {cx + s * 0.3, cy - s * 0.02}, {cx + s * 0.3, cy + s * 0.38},
-                     {cx - s * 0.3, cy + s * 0.38}, {cx - s * 0.3, cy - s * 0.02}});
+    polygonPath(cr, {{cx - s * 0.42, cy - s * 0.02},
+                     {cx, cy - s * 0.42},
+                     {cx + s * 0.42, cy - s * 0.02},
+                     {cx + s * 0.3, cy - s * 0.02},
+                     {cx + s * 0.3, cy + s * 0.38},
+                     {cx - s * 0.3, cy + s * 0.38},
+                     {cx - s * 0.3, cy - s * 0.02}});
     fillStroke(cr, hex(0xffffff), ink(), std::max(1.2, s * 0.07));
-    roundedRect(cr, cx - s * 0.09, cy + s * 0.1, s * 0.18, s * 0.28, s * 0.03, hex(0x8a93a5), s * 0.05);
+    roundedRect(cr, cx - s * 0.09, cy + s * 0.1, s * 0.18, s * 0.28, s * 0.03, hex(0x8a93a5),
+                s * 0.05);
 }
 
 }  // namespace art

@@ -18,8 +18,8 @@ struct ButtonLook {
     artkit::Colour body;
     std::string label;
     double labelSize = 22;
-    Icon icon;              // drawn left of the label, or alone when the label is empty
-    double radius = -1;     // -1: half the height (a pill)
+    Icon icon;           // drawn left of the label, or alone when the label is empty
+    double radius = -1;  // -1: half the height (a pill)
     artkit::Colour labelColour{1, 1, 1, 1};
 };
 

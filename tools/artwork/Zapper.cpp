@@ -85,9 +85,12 @@ void sparks(cairo_t* cr, bool large) {
 }  // namespace
 
 std::vector<FrameArt> zapperFrames() {
-    return {trimmedFrame("buzapper_00", 100, 145, {36, 17, 170, 178}, [](cairo_t* cr) { lamp(cr, false); }),
-            trimmedFrame("buzapper_01", 170, 178, {0, 0, 170, 178}, [](cairo_t* cr) { sparks(cr, true); }),
-            trimmedFrame("buzapper_02", 148, 152, {14, 13, 170, 178}, [](cairo_t* cr) { sparks(cr, false); })};
+    return {trimmedFrame("buzapper_00", 100, 145, {36, 17, 170, 178},
+                         [](cairo_t* cr) { lamp(cr, false); }),
+            trimmedFrame("buzapper_01", 170, 178, {0, 0, 170, 178},
+                         [](cairo_t* cr) { sparks(cr, true); }),
+            trimmedFrame("buzapper_02", 148, 152, {14, 13, 170, 178},
+                         [](cairo_t* cr) { sparks(cr, false); })};
 }
 
 }  // namespace art

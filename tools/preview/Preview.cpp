@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> descriptors;
     for (int i = 2; i < argc; ++i) descriptors.emplace_back(argv[i]);
     if (descriptors.empty()) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZORVANE_SOURCE_DIR) / "assets")) {
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fs::path(ZORVANE_SOURCE_DIR) / "assets")) {
             const std::string name = entry.path().filename().string();
             if (entry.path().extension() == ".json" && name.find("-ipad") == std::string::npos) {
                 descriptors.push_back(entry.path());

@@ -88,12 +88,14 @@ void alarmBell(Buffer& b) {
 
 void lifeUp(Buffer& b) {
     const double notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) tone(b, note(i * 0.08, 0.2 + (i == 3) * 0.2, midi(notes[i]), Wave::Triangle, 0.5));
+    for (int i = 0; i < 4; ++i)
+        tone(b, note(i * 0.08, 0.2 + (i == 3) * 0.2, midi(notes[i]), Wave::Triangle, 0.5));
 }
 
 void scribble(Buffer& b) {
     for (int i = 0; i < 4; ++i) {
-        noise(b, burst(i * 0.11, 0.1, 0.5, 1500 + i * 400, 6000, static_cast<std::uint32_t>(20 + i)));
+        noise(b,
+              burst(i * 0.11, 0.1, 0.5, 1500 + i * 400, 6000, static_cast<std::uint32_t>(20 + i)));
     }
     tone(b, glide(0.42, 0.12, 900, 1600, Wave::Sine, 0.25));
 }
@@ -166,7 +168,8 @@ void swat(Buffer& b) {
 
 void zap(Buffer& b) {
     for (int i = 0; i < 9; ++i) {
-        noise(b, burst(i * 0.09 + (i % 3) * 0.013, 0.05, 0.6, 2500, 0, static_cast<std::uint32_t>(60 + i), 0.015));
+        noise(b, burst(i * 0.09 + (i % 3) * 0.013, 0.05, 0.6, 2500, 0,
+                       static_cast<std::uint32_t>(60 + i), 0.015));
     }
     Tone hum = note(0, 1.0, 120, Wave::Saw, 0.25);
     hum.tremoloRate = 60;
@@ -197,7 +200,9 @@ void sadTrombone(Buffer& b) {
     tone(b, last);
 }
 
-void beep(Buffer& b) { tone(b, note(0, 0.12, 1046, Wave::Square, 0.35)); }
+void beep(Buffer& b) {
+    tone(b, note(0, 0.12, 1046, Wave::Square, 0.35));
+}
 
 void fanfare(Buffer& b) {
     const double notes[] = {72, 76, 79};

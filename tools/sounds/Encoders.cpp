@@ -100,8 +100,8 @@ void writeMp3(const std::filesystem::path& file, const std::vector<float>& sampl
         lame_close(lame);
         throw std::runtime_error("mp3 encoding failed");
     }
-    const int flushed = lame_encode_flush(lame, mp3.data() + written,
-                                          static_cast<int>(mp3.size()) - written);
+    const int flushed =
+        lame_encode_flush(lame, mp3.data() + written, static_cast<int>(mp3.size()) - written);
     lame_close(lame);
     std::ofstream out(file, std::ios::binary);
     if (!out) throw std::runtime_error("cannot write " + file.string());

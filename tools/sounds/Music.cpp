@@ -50,7 +50,9 @@ void menuLoop(Buffer& b) {
         {38, 41, 45, 41}, {38, 41, 45, 46}, {34, 38, 41, 38}, {33, 37, 40, 43}};
     for (int bar = 0; bar < 12; ++bar) {
         const double t0 = bar * 4 * beat;
-        for (int i = 0; i < 4; ++i) bass(b, t0 + i * beat, beat * 0.9, walks[static_cast<std::size_t>(bar % 4)][static_cast<std::size_t>(i)], 0.5);
+        for (int i = 0; i < 4; ++i)
+            bass(b, t0 + i * beat, beat * 0.9,
+                 walks[static_cast<std::size_t>(bar % 4)][static_cast<std::size_t>(i)], 0.5);
         for (int i = 0; i < 4; ++i) {
             const double swing = beat * 0.62;
             hat(b, t0 + i * beat, 0.12, static_cast<std::uint32_t>(bar * 8 + i));
@@ -61,14 +63,15 @@ void menuLoop(Buffer& b) {
         kick(b, t0, 0.35);
     }
     const std::vector<Step> phrase = {
-        {0, 62, 0.5},   {1, 65, 0.5},    {2, 69, 0.5},  {2.5, 68, 0.5}, {3, 69, 1},
-        {5.5, 62, 0.5}, {6, 65, 0.5},    {6.5, 69, 0.5}, {7, 72, 1},
-        {8, 70, 0.5},   {8.5, 69, 0.5},  {9, 67, 0.5},  {9.5, 65, 0.5}, {10, 67, 1},
-        {12, 64, 0.5},  {13, 61, 0.5},   {14, 64, 0.5}, {14.5, 67, 0.5}, {15, 69, 1}};
+        {0, 62, 0.5},   {1, 65, 0.5},  {2, 69, 0.5},    {2.5, 68, 0.5}, {3, 69, 1},
+        {5.5, 62, 0.5}, {6, 65, 0.5},  {6.5, 69, 0.5},  {7, 72, 1},     {8, 70, 0.5},
+        {8.5, 69, 0.5}, {9, 67, 0.5},  {9.5, 65, 0.5},  {10, 67, 1},    {12, 64, 0.5},
+        {13, 61, 0.5},  {14, 64, 0.5}, {14.5, 67, 0.5}, {15, 69, 1}};
     for (int round = 0; round < 3; ++round) {
         const double offset = round * 16 * beat;
         const double lift = round == 1 ? 12 : 0;
-        for (const Step& s : phrase) pluck(b, offset + s.beat * beat, s.beats * beat * 1.4, s.note + lift, 0.32);
+        for (const Step& s : phrase)
+            pluck(b, offset + s.beat * beat, s.beats * beat * 1.4, s.note + lift, 0.32);
     }
 }
 
@@ -76,16 +79,18 @@ void menuLoop(Buffer& b) {
 void gameLoop(Buffer& b) {
     const double beat = 60.0 / 132;
     const double roots[] = {40, 40, 36, 38};
-    const std::vector<std::vector<double>> riffs = {
-        {64, 67, 69, 71, 74, 71, 69, 67}, {64, 67, 69, 71, 69, 67, 64, 62},
-        {72, 71, 67, 64, 67, 71, 72, 74}, {74, 72, 71, 69, 66, 67, 69, 71}};
+    const std::vector<std::vector<double>> riffs = {{64, 67, 69, 71, 74, 71, 69, 67},
+                                                    {64, 67, 69, 71, 69, 67, 64, 62},
+                                                    {72, 71, 67, 64, 67, 71, 72, 74},
+                                                    {74, 72, 71, 69, 66, 67, 69, 71}};
     for (int bar = 0; bar < 16; ++bar) {
         const double t0 = bar * 4 * beat;
         const double root = roots[bar % 4];
         for (int i = 0; i < 8; ++i) {
             const double n = (i == 6) ? root + 7 : (i == 7 ? root + 12 : root);
             bass(b, t0 + i * beat / 2, beat * 0.45, n, 0.42);
-            hat(b, t0 + i * beat / 2, i % 2 == 0 ? 0.14 : 0.09, static_cast<std::uint32_t>(bar * 16 + i));
+            hat(b, t0 + i * beat / 2, i % 2 == 0 ? 0.14 : 0.09,
+                static_cast<std::uint32_t>(bar * 16 + i));
         }
         for (int i = 0; i < 4; ++i) kick(b, t0 + i * beat, 0.5);
         snare(b, t0 + beat, 0.3, static_cast<std::uint32_t>(bar + 300));
@@ -95,11 +100,13 @@ void gameLoop(Buffer& b) {
             const double lift = bar >= 12 ? 12 : 0;
             for (int i = 0; i < 8; ++i) {
                 if (bar < 8 && i % 2 == 1) continue;
-                lead(b, t0 + i * beat / 2, beat * 0.35, riff[static_cast<std::size_t>(i)] + lift, 0.16);
+                lead(b, t0 + i * beat / 2, beat * 0.35, riff[static_cast<std::size_t>(i)] + lift,
+                     0.16);
             }
         }
         if (bar % 4 == 0) {
-            for (double n : {52.0, 55.0, 59.0}) pluck(b, t0, beat * 3.5, n + (bar % 8 == 4 ? -4 : 0), 0.12);
+            for (double n : {52.0, 55.0, 59.0})
+                pluck(b, t0, beat * 3.5, n + (bar % 8 == 4 ? -4 : 0), 0.12);
         }
     }
 }

@@ -66,11 +66,15 @@ struct Random {
     }
 };
 
-long index(double seconds) { return std::lround(seconds * kRate); }
+long index(double seconds) {
+    return std::lround(seconds * kRate);
+}
 
 }  // namespace
 
-double midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 Buffer::Buffer(double seconds, bool looping)
     : samples_(static_cast<std::size_t>(index(seconds)), 0.0f), looping_(looping) {}
@@ -91,7 +95,8 @@ void Buffer::finish(double peak) {
     if (top <= 0) return;
     const double gain = 1.4 * peak / top;
     for (float& s : samples_) {
-        s = static_cast<float>(peak * std::tanh(gain * static_cast<double>(s) / peak) / std::tanh(1.4));
+        s = static_cast<float>(peak * std::tanh(gain * static_cast<double>(s) / peak) /
+                               std::tanh(1.4));
     }
 }
 
@@ -106,7 +111,8 @@ void tone(Buffer& b, const Tone& t) {
         if (t.vibratoDepth > 0) f *= 1 + t.vibratoDepth * std::sin(kTwoPi * t.vibratoRate * time);
         phase += f / kRate;
         double v = waveAt(t.wave, phase) * t.amp * envelopeAt(t.env, time, t.duration);
-        if (t.tremoloDepth > 0) v *= 1 - t.tremoloDepth * (0.5 + 0.5 * std::sin(kTwoPi * t.tremoloRate * time));
+        if (t.tremoloDepth > 0)
+            v *= 1 - t.tremoloDepth * (0.5 + 0.5 * std::sin(kTwoPi * t.tremoloRate * time));
         b.add(start + i, v);
     }
 }
@@ -117,9 +123,10 @@ void fm(Buffer& b, double start, double duration, double freq, double ratio, dou
     const long count = index(duration);
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double env = std::exp(-t / decay) * std::min(1.0, t / 0.002) *
-                           std::min(1.0, (duration - t) / 0.02);
-        const double mod = modIndex * std::exp(-t / (decay * 0.6)) * std::sin(kTwoPi * freq * ratio * t);
+        const double env =
+            std::exp(-t / decay) * std::min(1.0, t / 0.002) * std::min(1.0, (duration - t) / 0.02);
+        const double mod =
+            modIndex * std::exp(-t / (decay * 0.6)) * std::sin(kTwoPi * freq * ratio * t);
         b.add(s + i, amp * env * std::sin(kTwoPi * freq * t + mod));
     }
 }
@@ -151,7 +158,8 @@ void vowel(Buffer& b, double start, double duration, double f0, double f0End, do
     Envelope env{0.02, 0.06, 0};
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double f = f0 * std::pow(f0End / f0, t / duration) * (1 + 0.02 * std::sin(kTwoPi * 5.5 * t));
+        const double f =
+            f0 * std::pow(f0End / f0, t / duration) * (1 + 0.02 * std::sin(kTwoPi * 5.5 * t));
         phase += f / kRate;
         const double src = waveAt(Wave::Saw, phase);
         const double v = one.step(src) * 2.2 + two.step(src) * 1.4 + src * 0.08;
