@@ -36,10 +36,9 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 Surface load(const std::string& relative) {
     const std::string path = std::string(ZORVANE_SOURCE_DIR) + "/" + relative;
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (raw == nullptr) return {nullptr, SDL_FreeSurface};
-    return {SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
-    SDL_FreeSurface(raw);
+    const Surface raw(IMG_Load(path.c_str()), SDL_FreeSurface);
+    if (!raw) return {nullptr, SDL_FreeSurface};
+    return {SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
 }
 
 std::string twinOf(const std::string& file) {
