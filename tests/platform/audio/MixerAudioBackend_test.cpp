@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/files/Files.hpp"
+#include "platform/files/Folders.hpp"
 #include "support/TestApp.hpp"
 
 namespace {
@@ -61,4 +62,16 @@ TEST(MixerAudioBackend, PlaysChunksOnNumberedChannelsOverTheDummyDriver) {
     EXPECT_FALSE(device->isBusy(1));
     device->unload(4);  // unloading stops what plays it
     EXPECT_FALSE(device->isBusy(8));
+}
+
+TEST(MixerAudioBackend, DecodesTheGamesOggAndMp3Sounds) {
+    testing_support::TestApp app;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = platform::MixerAudioBackend::open(4);
+    const auto sounds = app.runtime().service<platform::Folders>().pathForFile("assets/Sounds");
+    ASSERT_TRUE(device->load(1, sounds / "buttonSound1.ogg", false));
+    ASSERT_TRUE(device->load(2, sounds / "MenuIntro.mp3", false));
+    EXPECT_TRUE(device->start(1, 1, 0, std::nullopt, std::nullopt));
+    EXPECT_TRUE(device->start(2, 2, 0, std::nullopt, std::nullopt));
+    EXPECT_TRUE(device->isBusy(1) && device->isBusy(2));
 }
