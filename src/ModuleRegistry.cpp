@@ -24,6 +24,7 @@
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVVersion.hpp"
+#include "main.hpp"
 
 namespace zorvane {
 
@@ -33,6 +34,7 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("config", [] { return gv::Value(std::make_shared<Config>()); });
     loader.add("GVConfig", [] { return gv::Value(std::make_shared<GVConfig>()); });
     loader.add("GV", [] { return gv::Value(GV::load()); });
+    loader.add("main", [] { return gv::Value(Main::load()); });
     loader.add("gvkit.GVLibrary", [] { return gv::Value(gv::GVLibrary::load()); });
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
