@@ -39,8 +39,9 @@ std::string textOf(const Value& v) {
 }
 
 void appendToLogFile(const std::string& text) {
-    const auto path = platform::Runtime::current().service<platform::Folders>().pathForFile(
-        "log.txt", platform::Folders::Base::Documents);
+    const auto path =
+        platform::Files::pathIn(platform::Runtime::current().service<platform::Folders>(),
+                                "log.txt", platform::Folders::Base::Documents);
     if (auto failure = platform::Files::appendText(path, text + "\n")) {
         platform::print("GVLogger: log.txt could not be written: " + *failure);
     }

@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kModule = "GVTableToFile";
 
 std::filesystem::path pathOf(const std::string& fileName, GVTableToFile::Folder folder) {
-    return platform::Runtime::current().service<platform::Folders>().pathForFile(fileName, folder);
+    return platform::Files::pathIn(platform::Runtime::current().service<platform::Folders>(),
+                                   fileName, folder);
 }
 
 Value decoded(const std::string& fileName, const std::string& text) {

@@ -93,3 +93,13 @@ TEST_F(TableToFileFixture, KeepingAsideFindsAFreeName) {
     EXPECT_EQ(Files::readText(dir / "doc.json.corrupt2"), "two");
     EXPECT_FALSE(files->keepAside("absent.json"));
 }
+
+TEST_F(TableToFileFixture, ADocumentsFolderThatCannotBeMadeReadsNothingAndReportsWrites) {
+    const auto blocker = app.documentsDirectory() / "file";
+    ASSERT_FALSE(Files::writeText(blocker, "x"));
+    app.runtime().service<platform::Folders>().setDocumentsDirectory(blocker / "documents");
+    EXPECT_EQ(files->read("doc.json"), Value(false));
+    EXPECT_FALSE(files->write(Table::of({{"a", 1}}), "doc.json"));
+    EXPECT_TRUE(app.printedContaining(
+        "WARNING : GVTableToFile : write - File doc.json could not be written ("));
+}

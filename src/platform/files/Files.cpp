@@ -117,6 +117,23 @@ std::optional<std::string> Files::rename(const std::filesystem::path& from,
     return std::nullopt;
 }
 
+std::filesystem::path Files::pathIn(const Folders& folders, const std::string& name,
+                                    Folders::Base base) {
+    try {
+        return folders.pathForFile(name, base);
+    } catch (const std::filesystem::filesystem_error&) {
+        switch (base) {
+            case Folders::Base::Documents:
+                return folders.documentsDirectory() / name;
+            case Folders::Base::Temporary:
+                return folders.temporaryDirectory() / name;
+            case Folders::Base::Resource:
+                break;
+        }
+        return folders.resourceDirectory() / name;
+    }
+}
+
 bool Files::remove(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::remove(path, ec);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/Folders.hpp"
+
 namespace platform {
 
 // Whole-file reading and writing. Writes go to a temporary file beside the target, which is then
@@ -31,6 +33,11 @@ class Files {
     static std::optional<std::string> rename(const std::filesystem::path& from,
                                              const std::filesystem::path& to);
     static bool remove(const std::filesystem::path& path);
+
+    // The path of a file in one of the folders. When the folder cannot be made, the path it would
+    // have: opening fails there and the caller reports it like any other failure.
+    static std::filesystem::path pathIn(const Folders& folders, const std::string& name,
+                                        Folders::Base base);
 };
 
 }  // namespace platform

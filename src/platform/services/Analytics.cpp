@@ -11,7 +11,8 @@ namespace platform {
 
 std::shared_ptr<Analytics> Analytics::createDefault(Runtime& runtime) {
     return std::make_shared<DesktopAnalytics>(
-        runtime, runtime.service<Folders>().pathForFile("analytics.log", Folders::Base::Documents));
+        runtime,
+        Files::pathIn(runtime.service<Folders>(), "analytics.log", Folders::Base::Documents));
 }
 
 void Analytics::init(const std::string& applicationKey) {

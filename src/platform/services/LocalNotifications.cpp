@@ -9,8 +9,8 @@
 namespace platform {
 
 std::shared_ptr<LocalNotifications> LocalNotifications::createDefault(Runtime& runtime) {
-    return std::make_shared<DesktopLocalNotifications>(runtime.service<Folders>().pathForFile(
-        "local-notifications.json", Folders::Base::Documents));
+    return std::make_shared<DesktopLocalNotifications>(Files::pathIn(
+        runtime.service<Folders>(), "local-notifications.json", Folders::Base::Documents));
 }
 
 DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
