@@ -55,14 +55,16 @@ double PausableTimer::moduleSpeed() const {
 }
 
 void PausableTimer::schedule(double nominalDelay, int iterations, bool afterResume) {
-    // The platform timer holds its record while it runs; the record holds it only weakly.
-    auto listener = makeProcedure([timer = self(), afterResume](const Args& args) {
+    // The platform timer holds its record while it runs (so through its firing); the record
+    // holds the platform timer only weakly.
+    auto listener = makeFunction([timer = self(), afterResume](const Args& args) {
         const auto event = arg(args, 0).toTable();
         if (afterResume) {
             timer->firstFiringAfterResume(event);
         } else {
             timer->fire(event);
         }
+        return Value();
     });
     t_ = timerService().performWithDelay(nominalDelay * moduleSpeed(), Value(listener), iterations);
 }
@@ -72,13 +74,12 @@ void PausableTimer::cancelPlatformTimer() {
 }
 
 void PausableTimer::fire(const TablePtr& event) {
-    const auto keepAlive = self();
     const Value listener = callback_;
     if (listener.isNil()) {
         cancel();
         return;
     }
-    event->set("userData", userData_);
+    if (!userData_.isNil()) event->set("userData", userData_);  // a fresh event has none
     event->set("name", name_);
     callTimerListener(listener, event);
     if (!isInfinite_) {
@@ -93,7 +94,6 @@ void PausableTimer::fire(const TablePtr& event) {
 }
 
 void PausableTimer::firstFiringAfterResume(const TablePtr& event) {
-    const auto keepAlive = self();
     const auto interruptionsBefore = interruptions_;
     fire(event);
     if (interruptions_ != interruptionsBefore) return;

@@ -116,11 +116,14 @@ void Tween::write(platform::Animatable& object, const Channel& channel, double v
         case TweenProperty::x:
         case TweenProperty::y:
         case TweenProperty::rotation: {
-            // Moves and turns go by the difference, through the object's own operations.
-            const double difference = value - object.animatableProperty(name).value_or(value);
+            // Moves and turns go by the difference, through the object's own operations; for an
+            // object without them that is the same as setting the value.
             if (!movable_) {
                 object.setAnimatableProperty(name, value);
-            } else if (channel.property == TweenProperty::x) {
+                break;
+            }
+            const double difference = value - object.animatableProperty(name).value_or(value);
+            if (channel.property == TweenProperty::x) {
                 movable_->translate(difference, 0);
             } else if (channel.property == TweenProperty::y) {
                 movable_->translate(0, difference);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,28 +21,41 @@ class FakeAnimatable : public gv::Object, public platform::Animatable {
     using Properties = std::vector<std::pair<std::string, double>>;
 
     FakeAnimatable()
-        : properties_{{"x", 0},           {"y", 0},      {"width", 10},     {"height", 10},
-                      {"xScale", 1},      {"yScale", 1}, {"alpha", 1},      {"rotation", 0},
-                      {"maskX", 0},       {"maskY", 0},  {"maskScaleX", 1}, {"maskScaleY", 1},
-                      {"maskRotation", 0}} {}
-    explicit FakeAnimatable(Properties properties) : properties_(std::move(properties)) {}
+        : FakeAnimatable(Properties{{"x", 0},
+                                    {"y", 0},
+                                    {"width", 10},
+                                    {"height", 10},
+                                    {"xScale", 1},
+                                    {"yScale", 1},
+                                    {"alpha", 1},
+                                    {"rotation", 0},
+                                    {"maskX", 0},
+                                    {"maskY", 0},
+                                    {"maskScaleX", 1},
+                                    {"maskScaleY", 1},
+                                    {"maskRotation", 0}}) {}
+    // Only the display properties (and vx, vy) can be given.
+    explicit FakeAnimatable(const Properties& properties) {
+        for (const auto& [name, value] : properties) {
+            const int slot = slotOf(name);
+            if (slot < 0) continue;
+            values_[static_cast<std::size_t>(slot)] = value;
+        }
+    }
 
     std::optional<double> animatableProperty(std::string_view name) const override {
-        for (const auto& [key, value] : properties_) {
-            if (key == name) return value;
-        }
-        return std::nullopt;
+        const int slot = slotOf(name);
+        if (slot < 0) return std::nullopt;
+        return values_[static_cast<std::size_t>(slot)];
     }
 
     bool setAnimatableProperty(std::string_view name, double value) override {
-        for (auto& [key, stored] : properties_) {
-            if (key == name) {
-                stored = value;
-                ++writes;
-                return true;
-            }
-        }
-        return false;
+        const int slot = slotOf(name);
+        auto& stored = values_[static_cast<std::size_t>(slot < 0 ? 0 : slot)];
+        if (slot < 0 || !stored) return false;
+        stored = value;
+        ++writes;
+        return true;
     }
 
     bool isRemoved() const override { return removed; }
@@ -53,7 +67,33 @@ class FakeAnimatable : public gv::Object, public platform::Animatable {
     int writes = 0;
 
   private:
-    Properties properties_;
+    // A name's slot, found the way a display object would: by length and letters, not by search.
+    static int slotOf(std::string_view n) {
+        switch (n.size()) {
+            case 1:
+                return n[0] == 'x' ? 0 : n[0] == 'y' ? 1 : -1;
+            case 2:
+                return n == "vx" ? 13 : n == "vy" ? 14 : -1;
+            case 5:
+                return n == "width"   ? 2
+                       : n == "alpha" ? 6
+                       : n == "maskX" ? 8
+                       : n == "maskY" ? 9
+                                      : -1;
+            case 6:
+                return n == "height" ? 3 : n == "xScale" ? 4 : n == "yScale" ? 5 : -1;
+            case 8:
+                return n == "rotation" ? 7 : -1;
+            case 10:
+                return n == "maskScaleX" ? 10 : n == "maskScaleY" ? 11 : -1;
+            case 12:
+                return n == "maskRotation" ? 12 : -1;
+            default:
+                return -1;
+        }
+    }
+
+    std::array<std::optional<double>, 15> values_{};
 };
 
 // A fake with its own move and turn operations and a fill colour, like a shape of the display.
