@@ -23,18 +23,6 @@ constexpr TweenProperty propertyAt(std::size_t i) {
 
 constexpr const char* kObjectMissing = "Transition Warning: Object Missing. Cancelling transition.";
 
-GVEasing::Equation equationOrLinear(const std::optional<std::string>& name) {
-    const auto found = name ? GVEasing::equation(*name) : nullptr;
-    return found ? found : GVEasing::equation("linear");
-}
-
-}  // namespace
-
-std::string_view tweenPropertyName(TweenProperty property) {
-    return kPropertyNames[static_cast<std::size_t>(property)];
-}
-
-namespace {
 using Field = std::optional<double> TweenParams::*;
 constexpr std::array<Field, kPropertyCount> kFields{
     &TweenParams::x,
@@ -53,7 +41,17 @@ constexpr std::array<Field, kPropertyCount> kFields{
     &TweenParams::vx,
     &TweenParams::vy,
 };
+
+GVEasing::Equation equationOrLinear(const std::optional<std::string>& name) {
+    const auto found = name ? GVEasing::equation(*name) : nullptr;
+    return found ? found : GVEasing::equation("linear");
+}
+
 }  // namespace
+
+std::string_view tweenPropertyName(TweenProperty property) {
+    return kPropertyNames[static_cast<std::size_t>(property)];
+}
 
 std::optional<double>& TweenParams::operator[](TweenProperty property) {
     return this->*kFields[static_cast<std::size_t>(property)];
