@@ -9,22 +9,30 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
+#include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNotification.hpp"
+#include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVTimer.hpp"
+#include "gvkit/GVTransition.hpp"
+#include "gvkit/GVTransitionImproved.hpp"
 #include "gvkit/GVVersion.hpp"
 #include "main.hpp"
+#include "platform/runtime/Require.hpp"
 
 namespace zorvane {
 
@@ -60,6 +68,25 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVPush", [] { return gv::Value(gv::GVPush::load()); });
     loader.add("gvkit.GVLocalNotifications",
                [] { return gv::Value(gv::GVLocalNotifications::load()); });
+    loader.add("gvkit.GVPausableTimer", [] { return gv::Value(gv::GVPausableTimer::load()); });
+    loader.add("gvkit.GVTimer", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(
+            gv::GVTimer::load(platform::requireAs<gv::GVPausableTimer>("gvkit.GVPausableTimer")));
+    });
+    loader.add("gvkit.GVTransition", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(gv::GVTransition::load());
+    });
+    loader.add("gvkit.GVColorTransition",
+               [] { return gv::Value(std::make_shared<gv::GVColorTransition>()); });
+    loader.add("gvkit.GVTransitionImproved", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVTransitionImproved>());
+    });
+    loader.add("gvkit.GVMath", [] { return gv::Value(std::make_shared<gv::GVMath>()); });
+    loader.add("gvkit.GVStateMachine",
+               [] { return gv::Value(std::make_shared<gv::GVStateMachine>()); });
 }
 
 }  // namespace zorvane
