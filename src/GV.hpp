@@ -10,7 +10,7 @@ namespace zorvane {
 // `GVFB`, the game network as `GVGameNetwork` and the tween engine a second time as
 // `GVImprovedTransition`.
 class GV : public gv::Module {
-  public:
+public:
     static std::shared_ptr<GV> load();
 };
 

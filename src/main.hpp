@@ -15,7 +15,7 @@ namespace zorvane {
 // screen) and keeps one duty: on every start and resume it clears the badge and moves the weekly
 // reminder seven days ahead.
 class Main : public gv::Module {
-  public:
+public:
     static constexpr const char* kReminder = "BasicLocalNotification";
     static constexpr double kReminderDelaySeconds = 604800;
 
@@ -30,7 +30,7 @@ class Main : public gv::Module {
     // reminder once, seven days ahead.
     void rescheduleReminder();
 
-  private:
+private:
     void startUp();
     void openHomeScene();
     void handleApplicationEvent(const gv::TablePtr& event);

@@ -13,7 +13,7 @@ namespace gv {
 // written whole on save, and saved again when the application is suspended or exits. A file that
 // holds no record is kept aside (renamed with ".corrupt") rather than overwritten.
 class DocumentFile {
-  public:
+public:
     // `module` names the owner in warnings.
     DocumentFile(std::string module, std::string fileName);
     ~DocumentFile();
@@ -27,7 +27,7 @@ class DocumentFile {
     // Fills the record's missing keys from the defaults (nested records key by key) and saves.
     void mergeDefaults(const TablePtr& defaults);
 
-  private:
+private:
     struct State {
         std::string module;
         std::string fileName;

@@ -10,7 +10,7 @@ namespace gv {
 // key of the store build (`GVStore` flags `google`, `apple`, `amazon`, in that order, pick the
 // key `android`, `iOS` or `amazon` of `configGVAnalytics`). No operations of its own.
 class GVAnalytics : public Module {
-  public:
+public:
     static std::shared_ptr<GVAnalytics> load();
 };
 

@@ -20,7 +20,7 @@ namespace gv {
 // "kGVSfxEnabled") and muted groups, and remembers which channel plays which title. Published as
 // the global `GVAudio`.
 class GVAudio : public Module {
-  public:
+public:
     // What playSound answers: the channel (0 when playing failed) and the source.
     struct Played {
         int channel = 0;
@@ -80,7 +80,7 @@ class GVAudio : public Module {
     // The title that playSound last started on each channel.
     const std::map<int, std::string>& channelRegistry() const { return registry_; }
 
-  private:
+private:
     enum class Kind { Any, Background, Effect };
 
     TablePtr entry(const Value& title) const;

@@ -13,7 +13,7 @@ namespace gv {
 // phase = "down" or "up"}): a one-slot handler, a blocker and a quit listener. A listener that
 // returns true reports the key as handled.
 class GVBackKeyListeners : public Module {
-  public:
+public:
     GVBackKeyListeners();
 
     // Whether the event is the back key, and whether it is its release.
@@ -33,7 +33,7 @@ class GVBackKeyListeners : public Module {
     void addHomeBackKeyListener();
     void removeHomeBackKeyListener();
 
-  private:
+private:
     FunctionPtr slot_;
     FunctionPtr blocker_;
     FunctionPtr quit_;

@@ -13,7 +13,7 @@ namespace gv {
 // documents folder. Published as `GVCredits`; saved on every change unless deferred, and on every
 // suspend and exit. Counters have no lower bound: callers test the balance before they spend.
 class GVCredits : public Module {
-  public:
+public:
     static constexpr const char* kFileName = "GVCreditsFile.json";
 
     // Makes the module, publishes it and runs `init`.
@@ -33,7 +33,7 @@ class GVCredits : public Module {
                          bool noSave = false);
     void saveCredits();
 
-  private:
+private:
     double change(const char* operation, const Value& name, double delta, bool noSave);
 
     DocumentFile document_;

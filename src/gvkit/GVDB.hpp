@@ -10,14 +10,14 @@ namespace gv {
 // Opens the application's database, "data.db" in the documents folder, once per run and
 // publishes the shared connection as the global `db`.
 class GVDB : public Module {
-  public:
+public:
     static std::shared_ptr<GVDB> load();
 
     explicit GVDB(std::shared_ptr<platform::Database> connection)
         : connection_(std::move(connection)) {}
     platform::Database& connection() const { return *connection_; }
 
-  private:
+private:
     std::shared_ptr<platform::Database> connection_;
 };
 

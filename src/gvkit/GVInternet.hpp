@@ -16,7 +16,7 @@ namespace gv {
 // answers, then true or false. Calls made while the probe is pending wait and run, newest first,
 // when it answers. Also published: the global function `executeIfInternet` (ifYes, ifNo).
 class GVInternet : public Module {
-  public:
+public:
     using Action = std::function<void()>;
     static constexpr platform::SettingSpec kProbeSetting{"connectivityProbe",
                                                          "https://connectivity.zorvane.invalid/"};
@@ -28,7 +28,7 @@ class GVInternet : public Module {
     // probe is pending, queues the pair and answers nothing.
     std::optional<bool> executeIfInternet(Action ifYes, Action ifNo);
 
-  private:
+private:
     void probe();
     void answered(bool online);
 

@@ -15,7 +15,7 @@ namespace gv {
 // two of them, calling an operation at once. A module that cannot be loaded is reported by the
 // resolver and published as absent; start-up goes on.
 class GVLibrary : public Module {
-  public:
+public:
     struct Step {
         const char* module;
         const char* global;  // nullptr: not published by the loader

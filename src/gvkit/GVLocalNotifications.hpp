@@ -14,7 +14,7 @@ namespace gv {
 // sound}), the player's switch for them (the settings key "kGVLocalNotificationsEnabled", on when
 // absent) and the app-icon badge. Published as `GVLocalNotifications`.
 class GVLocalNotifications : public Module {
-  public:
+public:
     static constexpr const char* kSettingsKey = "kGVLocalNotificationsEnabled";
 
     // Makes the module, publishes it and reads the switch.
@@ -46,7 +46,7 @@ class GVLocalNotifications : public Module {
 
     std::optional<bool> isEnabled;
 
-  private:
+private:
     TablePtr optionsOf(const Value& name) const;
     void schedule(const Value& name, const TablePtr& options, std::int64_t fireTime);
 

@@ -14,7 +14,7 @@ namespace gv {
 // `kLoggerDebug` (the same as `kLoggerInfo`), `kLoggerInfo`, `kLoggerWarning`, `kLoggerError` and
 // `kLoggerCritical`.
 class GVLogger : public Module {
-  public:
+public:
     static std::shared_ptr<GVLogger> load();
 
     explicit GVLogger(bool debugBuild) : debug_(debugBuild) {}
@@ -30,7 +30,7 @@ class GVLogger : public Module {
     // printed with `printTable` on the console only, other values are also appended to the file.
     static void customPrint(const std::string& tag, const Args& values);
 
-  private:
+private:
     bool debug_;
 };
 

@@ -11,7 +11,7 @@ namespace gv {
 // The device's web user agent, from the native extension `GVNNativeInfo` when it is present and
 // answers, else a fixed mobile-browser text.
 class GVNativeInfo : public Module {
-  public:
+public:
     static constexpr const char* kAndroidFallback =
         "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 "
         "(KHTML, like Gecko) Version/4.0 Mobile Safari/533.1";
@@ -26,7 +26,7 @@ class GVNativeInfo : public Module {
 
     std::string getUserAgent() const;
 
-  private:
+private:
     Value extension_;
 };
 

@@ -17,7 +17,7 @@ namespace gv {
 // system browser and only for http and https addresses. Needs `configGVPush` (`appKey`,
 // `appSecret`; optional `linkBaseURL`, `linkRegex`); the key pair is never printed.
 class GVPush : public Module {
-  public:
+public:
     // The push service's host and the short-link host that built links start with.
     static constexpr platform::SettingSpec kPushHost{"pushHost", "push.zorvane.invalid"};
     static constexpr platform::SettingSpec kLinkHost{"linkHost", "https://links.zorvane.invalid"};
@@ -36,7 +36,7 @@ class GVPush : public Module {
     // when there is none.
     std::optional<std::string> linkOf(const std::string& text) const;
 
-  private:
+private:
     void registerDevice(const std::string& token) const;
     void openLink(const std::string& text) const;
 

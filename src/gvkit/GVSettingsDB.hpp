@@ -12,7 +12,7 @@ namespace gv {
 // shared database, seeded from the list `configGVSettings` of {key, defaultValue}. Keys and
 // values always travel as bound parameters.
 class GVSettingsDB : public Module {
-  public:
+public:
     // Loads GVDB and runs `init` once.
     static std::shared_ptr<GVSettingsDB> create();
 
@@ -25,7 +25,7 @@ class GVSettingsDB : public Module {
     // The stored text, nil with the error line for a key without a row.
     Value load(const Value& key);
 
-  private:
+private:
     bool hasRow(const Value& key);
     std::shared_ptr<GVDB> database_;
 };

@@ -12,7 +12,7 @@ namespace gv {
 // folder. Published as `GVSettingsFile` when it loads (and by the library loader as
 // `GVSettings`); saved on every change unless deferred, and on every suspend and exit.
 class GVSettingsFile : public Module {
-  public:
+public:
     static constexpr const char* kFileName = "GVSettingsFile.json";
 
     // Makes the module, publishes it and runs `init`.
@@ -31,7 +31,7 @@ class GVSettingsFile : public Module {
     // The live value stored under the key.
     Value read(const Value& key);
 
-  private:
+private:
     DocumentFile document_;
 };
 

@@ -13,7 +13,7 @@ namespace gv {
 // Reads and writes one record as one JSON file in one of the platform's folders. Published as the
 // global `GVTableToFile`.
 class GVTableToFile : public Module {
-  public:
+public:
     using Folder = platform::Folders::Base;
     static constexpr const char* kDefaultFileName = "data.txt";
 

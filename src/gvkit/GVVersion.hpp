@@ -12,7 +12,7 @@ namespace gv {
 // `kGVVersionNumber`). A first run stores the configured version; a later run runs the fixtures of
 // `configGVVersion` between the stored and the configured version, storing each step.
 class GVVersion : public Module {
-  public:
+public:
     static constexpr const char* kSettingsKey = "GVVersionNumber";
 
     // Makes the module and publishes `kGVVersionNumber`; not published itself.
@@ -26,7 +26,7 @@ class GVVersion : public Module {
     // Loads the fixture's module and calls its operation named by `load`; returns its result.
     Value loadFixture(const TablePtr& fixture);
 
-  private:
+private:
     void setVersion(const Value& version);
 
     std::shared_ptr<GVSettingsFile> settings_;

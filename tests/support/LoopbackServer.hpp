@@ -15,7 +15,7 @@ namespace testing_support {
 // port and stopped by the destructor. Unknown paths answer 404; a held path answers only when
 // the test releases it (or the server stops).
 class LoopbackServer {
-  public:
+public:
     struct Received {
         std::string method;
         std::string path;
@@ -45,7 +45,7 @@ class LoopbackServer {
 
     std::vector<Received> received() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -24,7 +24,7 @@ namespace testing_support {
 // fresh globals, a captured console and the recording stand-ins of the device services.
 // Destroying it restores the console.
 class TestApp {
-  public:
+public:
     TestApp();
     ~TestApp();
     TestApp(const TestApp&) = delete;
@@ -56,7 +56,7 @@ class TestApp {
     bool printedContaining(const std::string& part) const;
     void clearPrinted() { printed_.clear(); }
 
-  private:
+private:
     std::filesystem::path root_;
     std::filesystem::path documents_;
     std::filesystem::path temporary_;

@@ -18,7 +18,7 @@ class Runtime;
 
 // A loaded sound handle. It stays loaded until the audio service releases it.
 class Sound : public gv::Object {
-  public:
+public:
     Sound(std::uint64_t id, std::filesystem::path file, bool streamed)
         : id_(id), file_(std::move(file)), streamed_(streamed) {}
     std::uint64_t id() const { return id_; }
@@ -26,7 +26,7 @@ class Sound : public gv::Object {
     bool isStreamed() const { return streamed_; }
     bool isReleased() const { return released_; }
 
-  private:
+private:
     friend class Audio;
     std::uint64_t id_;
     std::filesystem::path file_;
@@ -56,7 +56,7 @@ struct PlayOptions {
 // loop (delivered in the Input phase of the next frame). The device is a backend: SDL_mixer in the
 // application, a recording backend in tests and headless runs.
 class Audio {
-  public:
+public:
     static constexpr int kDefaultChannels = 32;
 
     Audio(Runtime& runtime, std::unique_ptr<AudioBackend> backend);
@@ -107,7 +107,7 @@ class Audio {
     bool otherAudioIsPlaying() const { return otherAudio_; }
     void setOtherAudioPlaying(bool playing) { otherAudio_ = playing; }
 
-  private:
+private:
     struct Channel {
         SoundPtr sound;
         std::function<void(const ChannelEnd&)> onComplete;

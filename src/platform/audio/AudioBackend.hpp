@@ -8,7 +8,7 @@ namespace platform {
 
 // What the audio service asks of a sound device: channels numbered from 1, sounds by id.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     virtual int channelCount() const = 0;

@@ -9,7 +9,7 @@ namespace platform {
 // The older media interface of Android phones: short event sounds, and one plain sound file at a
 // time at a media volume. Played through the audio service's channels.
 class MediaPlayer {
-  public:
+public:
     explicit MediaPlayer(Runtime& runtime);
 
     // Nothing when the file cannot be loaded.
@@ -20,7 +20,7 @@ class MediaPlayer {
     void stopSound();
     void setVolume(double volume) { volume_ = volume; }
 
-  private:
+private:
     Audio& audio_;
     SoundPtr plain_;
     int plainChannel_ = 0;

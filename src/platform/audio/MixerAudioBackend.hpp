@@ -14,7 +14,7 @@ namespace platform {
 // at once; a streamed sound is decoded when first played rather than when loaded. SDL_mixer has
 // no pitch control, so pitch is accepted and not applied.
 class MixerAudioBackend final : public AudioBackend {
-  public:
+public:
     // Opens the default audio device; where none opens, SDL's "dummy" driver, and the game runs
     // silent (said once on the console).
     static std::unique_ptr<MixerAudioBackend> open(int channels = 32);
@@ -40,7 +40,7 @@ class MixerAudioBackend final : public AudioBackend {
     void setPitch(int, double) override {}
     void update(double) override {}
 
-  private:
+private:
     MixerAudioBackend(int channels, bool silent) : channels_(channels), silent_(silent) {}
     Mix_Chunk* decoded(std::uint64_t sound);
 

@@ -14,7 +14,7 @@ namespace platform {
 // Sounds never end by themselves except by a duration or a fade-out, which run on the frame
 // clock; a test ends a sound with finish().
 class RecordingAudioBackend final : public AudioBackend {
-  public:
+public:
     explicit RecordingAudioBackend(int channels = 32) : channels_(channels) {}
 
     int channelCount() const override { return channels_; }
@@ -52,7 +52,7 @@ class RecordingAudioBackend final : public AudioBackend {
     double pitch(int channel) const;
     bool isLoaded(std::uint64_t sound) const { return files_.count(sound) > 0; }
 
-  private:
+private:
     struct Playing {
         std::uint64_t sound = 0;
         bool paused = false;

@@ -13,7 +13,7 @@ namespace platform {
 // Whole-file reading and writing. Writes go to a temporary file beside the target, which is then
 // renamed over it, so a crash never leaves half a file behind.
 class Files {
-  public:
+public:
     // The whole content, or nothing when the file cannot be opened.
     static std::optional<std::string> readText(const std::filesystem::path& path);
 

@@ -39,7 +39,7 @@ struct HttpResponse {
 // Asynchronous HTTP over libcurl's multi interface. Transfers advance when the runtime polls the
 // client in the Network phase of each frame; listeners run there, on the event loop.
 class HttpClient {
-  public:
+public:
     using Listener = std::function<void(const HttpResponse&)>;
     using RequestId = std::uint64_t;
 
@@ -59,7 +59,7 @@ class HttpClient {
     // Blocks until some transfer has network activity or the time passes (for waiting loops).
     void waitForActivity(int maxMs);
 
-  private:
+private:
     struct Transfer;
     void finish(Transfer& transfer, HttpResponse response);
 

@@ -15,7 +15,7 @@ class Runtime;
 // The analytics service: started once with the application's key, then logs named events with
 // an optional record of parameters. Events logged before the start are dropped.
 class Analytics : public gv::Object {
-  public:
+public:
     // The desktop analytics.
     static std::shared_ptr<Analytics> createDefault(Runtime& runtime);
 
@@ -23,22 +23,22 @@ class Analytics : public gv::Object {
     bool isStarted() const { return started_; }
     void logEvent(const std::string& name, const gv::TablePtr& parameters = nullptr);
 
-  protected:
+protected:
     virtual void started(const std::string& applicationKey) = 0;
     virtual void logged(const std::string& name, const gv::TablePtr& parameters) = 0;
 
-  private:
+private:
     bool started_ = false;
 };
 
 // On the desktop, events are appended to "analytics.log" in the documents folder, one JSON
 // record a line ({"event", "time", "parameters"}). The application key is never written.
 class DesktopAnalytics final : public Analytics {
-  public:
+public:
     DesktopAnalytics(Runtime& runtime, std::filesystem::path file)
         : runtime_(runtime), file_(std::move(file)) {}
 
-  private:
+private:
     void started(const std::string&) override {}
     void logged(const std::string& name, const gv::TablePtr& parameters) override;
 
@@ -48,7 +48,7 @@ class DesktopAnalytics final : public Analytics {
 
 // For tests: keeps the key and the events.
 class RecordingAnalytics final : public Analytics {
-  public:
+public:
     struct Event {
         std::string name;
         gv::TablePtr parameters;
@@ -56,7 +56,7 @@ class RecordingAnalytics final : public Analytics {
     const std::string& key() const { return key_; }
     const std::vector<Event>& events() const { return events_; }
 
-  private:
+private:
     void started(const std::string& applicationKey) override { key_ = applicationKey; }
     void logged(const std::string& name, const gv::TablePtr& parameters) override {
         events_.push_back(Event{name, parameters});

@@ -23,7 +23,7 @@ struct LocalNotification {
 
 // Local notifications of the application: they belong to the system and outlast the run.
 class LocalNotifications {
-  public:
+public:
     virtual ~LocalNotifications() = default;
 
     // The desktop schedule.
@@ -37,14 +37,14 @@ class LocalNotifications {
 // On the desktop the schedule is kept in "local-notifications.json" in the documents folder: a
 // JSON list with one record per notification (`name`, `fireTime`, `alert`, `badge`, `sound`).
 class DesktopLocalNotifications final : public LocalNotifications {
-  public:
+public:
     explicit DesktopLocalNotifications(std::filesystem::path file);
 
     void schedule(const LocalNotification& notification) override;
     void cancelAll() override;
     std::vector<LocalNotification> scheduled() const override { return scheduled_; }
 
-  private:
+private:
     void store() const;
 
     std::filesystem::path file_;
@@ -53,7 +53,7 @@ class DesktopLocalNotifications final : public LocalNotifications {
 
 // For tests: the schedule in memory.
 class RecordingLocalNotifications final : public LocalNotifications {
-  public:
+public:
     void schedule(const LocalNotification& notification) override {
         scheduled_.push_back(notification);
     }
@@ -64,7 +64,7 @@ class RecordingLocalNotifications final : public LocalNotifications {
     std::vector<LocalNotification> scheduled() const override { return scheduled_; }
     int cancelAllCount() const { return cancelAllCount_; }
 
-  private:
+private:
     std::vector<LocalNotification> scheduled_;
     int cancelAllCount_ = 0;
 };

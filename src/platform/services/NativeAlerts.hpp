@@ -12,7 +12,7 @@ class Runtime;
 // Native alerts: a title, a message and buttons; the listener hears the 1-based index of the
 // button pressed, or 0 when the alert was cancelled.
 class NativeAlerts {
-  public:
+public:
     using Listener = std::function<void(int buttonIndex)>;
     struct Alert {
         std::string title;
@@ -34,17 +34,17 @@ class NativeAlerts {
 // On the desktop: the alert is printed on the console. No button is picked, so its listener is
 // not called.
 class DesktopAlerts final : public NativeAlerts {
-  public:
+public:
     int show(const Alert& alert, Listener listener) override;
     void cancel(int) override {}
 
-  private:
+private:
     int nextId_ = 1;
 };
 
 // For tests: keeps every alert shown and lets the test press its buttons.
 class RecordingAlerts final : public NativeAlerts {
-  public:
+public:
     struct Shown {
         int id;
         Alert alert;
@@ -61,7 +61,7 @@ class RecordingAlerts final : public NativeAlerts {
     // Presses button `index` (1-based) of the latest open alert; false when none is open.
     bool press(int index);
 
-  private:
+private:
     std::vector<Shown> shown_;
     int nextId_ = 1;
 };

@@ -10,7 +10,7 @@ namespace platform {
 // The studio's native extensions, looked up by name. The desktop has none, so their bridges
 // take their "missing" road; tests register fakes.
 class NativeExtensions {
-  public:
+public:
     void add(const std::string& name, gv::Value extension) {
         extensions_[name] = std::move(extension);
     }
@@ -21,7 +21,7 @@ class NativeExtensions {
         return it == extensions_.end() ? gv::Value() : it->second;
     }
 
-  private:
+private:
     std::map<std::string, gv::Value> extensions_;
 };
 

@@ -14,7 +14,7 @@ class Runtime;
 // when one arrives ("active" while the game is in front, "inactive" when the player opened it).
 // A desktop has no push service, so nothing reports there; tests deliver events themselves.
 class RemoteNotifications {
-  public:
+public:
     explicit RemoteNotifications(Runtime& runtime) : runtime_(runtime) {}
 
     void deliverRegistration(const std::string& token);
@@ -24,7 +24,7 @@ class RemoteNotifications {
     const gv::TablePtr& launchNotification() const { return launch_; }
     void setLaunchNotification(gv::TablePtr notification) { launch_ = std::move(notification); }
 
-  private:
+private:
     Runtime& runtime_;
     gv::TablePtr launch_;
 };

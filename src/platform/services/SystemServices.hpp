@@ -13,7 +13,7 @@ class Runtime;
 // Device services around the application: the app-icon badge, the status bar, the idle timer,
 // opening a web address in the system browser and quitting.
 class SystemServices {
-  public:
+public:
     virtual ~SystemServices() = default;
 
     // The desktop services.
@@ -38,10 +38,10 @@ class SystemServices {
     // Ends the application.
     virtual void quit() = 0;
 
-  protected:
+protected:
     virtual bool launchBrowser(const std::string& url) = 0;
 
-  private:
+private:
     int badge_ = 0;
     bool statusBarHidden_ = false;
     bool idleTimer_ = true;
@@ -50,14 +50,14 @@ class SystemServices {
 // On the desktop: the browser is started with xdg-open through an argument vector (no shell);
 // the idle timer is SDL's screen saver switch; quitting ends the runtime's loop.
 class DesktopSystemServices final : public SystemServices {
-  public:
+public:
     explicit DesktopSystemServices(Runtime& runtime) : runtime_(runtime) {}
     ~DesktopSystemServices() override;
 
     void setIdleTimer(bool enabled) override;
     void quit() override;
 
-  private:
+private:
     bool launchBrowser(const std::string& url) override;
     void reapChildren();
 
@@ -67,12 +67,12 @@ class DesktopSystemServices final : public SystemServices {
 
 // For tests: records the addresses opened and the quits.
 class RecordingSystemServices final : public SystemServices {
-  public:
+public:
     void quit() override { ++quitCount_; }
     const std::vector<std::string>& openedURLs() const { return opened_; }
     int quitCount() const { return quitCount_; }
 
-  private:
+private:
     bool launchBrowser(const std::string& url) override {
         opened_.push_back(url);
         return true;

@@ -19,7 +19,7 @@ class Runtime;
 // One prepared statement. Values are always passed as bound parameters, never spliced into the
 // statement's text.
 class Statement {
-  public:
+public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement(Statement&& other) noexcept;
@@ -44,7 +44,7 @@ class Statement {
     // The current row's column (0-based): NULL as nil, numbers as numbers, the rest as text.
     gv::Value column(int column) const;
 
-  private:
+private:
     friend class Database;
     explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
 
@@ -55,7 +55,7 @@ class Statement {
 // A connection to an SQLite database file. The application keeps one connection to "data.db" in
 // the documents folder (the runtime's service), shared by everything that keeps a table there.
 class Database : public gv::Object {
-  public:
+public:
     // Opens (creating when absent) the database file; throws std::runtime_error on failure.
     explicit Database(const std::filesystem::path& file);
     ~Database() override;
@@ -75,7 +75,7 @@ class Database : public gv::Object {
     std::string lastError() const;
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     sqlite3* connection_ = nullptr;
     std::filesystem::path file_;
 };
