@@ -99,9 +99,9 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     window_ = std::make_unique<Window>();
-    window_->window = SDL_CreateWindow("Zorvane!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options_.width, options_.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_->window =
+        SDL_CreateWindow("Zorvane!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                         options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_->window) {
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
     }

@@ -18,7 +18,7 @@ struct LaunchOptions {
     std::string dataDir;                  // documents folder
     int width = 960;                      // window or surface size in pixels
     int height = 640;
-    bool fixedStep = false;               // every frame advances the clock by exactly 1000/60 ms
+    bool fixedStep = false;  // every frame advances the clock by exactly 1000/60 ms
 };
 
 // Parses the command line; on an error returns nothing and sets `error`.
@@ -26,7 +26,7 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, char** argv, std::stri
 
 // The application: the runtime with its clock, the window (or a headless surface) and the loop.
 class Application {
-public:
+  public:
     explicit Application(LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -39,7 +39,7 @@ public:
     // the application quits or the frame budget is used. Returns the process exit code.
     int run(const std::function<void(Application&)>& entry);
 
-private:
+  private:
     void pumpEvents();
 
     LaunchOptions options_;
