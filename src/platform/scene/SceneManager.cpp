@@ -103,7 +103,10 @@ void SceneManager::beginTransition() {
 
 void SceneManager::queue(double duration, std::function<void(double)> update,
                          std::function<void()> done) {
-    steps_.push_back(Step{duration, std::move(update), std::move(done), std::nullopt});
+    // The first step starts now; each later one where the one before it ends.
+    std::optional<double> start;
+    if (steps_.empty()) start = runtime_.getTimer();
+    steps_.push_back(Step{duration, std::move(update), std::move(done), start});
 }
 
 void SceneManager::runSteps() {
