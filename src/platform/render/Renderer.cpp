@@ -34,6 +34,17 @@ std::runtime_error sdlError(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// The video subsystem and the GL library stay loaded for the rest of the process once loaded:
+// unloading Mesa's driver and loading it again (tests make many renderers) leaks inside it.
+void keepVideoLoaded() {
+    static const bool kept = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_LoadLibrary(nullptr);
+        return true;
+    }();
+    (void)kept;
+}
+
 }  // namespace
 
 Renderer::Renderer(Mode mode, int width, int height, const std::string& title) : mode_(mode) {
@@ -41,6 +52,7 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     // Naming a driver switches SDL's batching off unless it is asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    keepVideoLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("SDL video could not start");
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
