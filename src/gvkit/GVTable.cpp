@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/core/Errors.hpp"
+#include "platform/core/Globals.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -11,6 +12,11 @@ namespace gv {
 namespace {
 
 constexpr const char* kModule = "GVTable";
+
+// A missing table is the caller's programming error; it stops with an assertion, not a crash.
+void expectTable(const TablePtr& t, const char* operation) {
+    check(t != nullptr, kModule, operation, "expected a table");
+}
 
 TablePtr copyInto(const TablePtr& t, std::unordered_set<const Table*>& path) {
     check(path.insert(t.get()).second, kModule, "copy", "table contains a cycle");
@@ -30,12 +36,85 @@ long long drawIndex(std::size_t n) {
     return platform::Runtime::current().random().integer(1, static_cast<long long>(n));
 }
 
-Value index(std::size_t i) { return Value(static_cast<double>(i)); }
+Value index(std::size_t i) {
+    return Value(static_cast<double>(i));
+}
+
+// Arguments of the published operations.
+TablePtr tableArg(const Args& args, std::size_t i) {
+    return arg(args, i).toTable();
+}
+
+std::size_t indexArg(const Value& v, const char* operation) {
+    const auto n = v.toNumber();
+    check(n && std::isfinite(*n) && *n >= 0, kModule, operation, "expected an index");
+    return static_cast<std::size_t>(*n);
+}
+
+std::optional<std::size_t> optionalIndexArg(const Value& v, const char* operation) {
+    if (v.isNil()) return std::nullopt;
+    return indexArg(v, operation);
+}
+
+GVTable::Comparator comparatorArg(const Value& v) {
+    const FunctionPtr f = v.toFunction();
+    if (!f) return {};
+    return [f](const Value& a, const Value& b) { return (*f)({a, b}).truthy(); };
+}
 
 }  // namespace
 
+// The platform has no table copy of its own, so nothing is kept in GV.old: `copy` simply is the
+// copy from now on.
+GVTable::GVTable() {
+    TablePtr operations = globalTable("table");
+    if (!operations) {
+        operations = Table::make();
+        setGlobal("table", operations);
+    }
+    const auto publish = [&](const char* name, Function::Body body) {
+        operations->set(name, makeFunction(std::move(body)));
+    };
+    publish("copy", [](const Args& a) { return Value(copy(tableArg(a, 0))); });
+    publish("insertDefaultKeys", [](const Args& a) {
+        return Value(insertDefaultKeys(tableArg(a, 0), tableArg(a, 1), arg(a, 2).truthy()));
+    });
+    publish("merge", [](const Args& a) { return Value(merge(tableArg(a, 0), tableArg(a, 1))); });
+    publish("compare",
+            [](const Args& a) { return Value(compare(tableArg(a, 0), tableArg(a, 1))); });
+    publish("search", [](const Args& a) { return search(tableArg(a, 0), arg(a, 1)); });
+    publish("instances", [](const Args& a) { return Value(instances(tableArg(a, 0), arg(a, 1))); });
+    publish("swap", [](const Args& a) {
+        swap(tableArg(a, 0), arg(a, 1), arg(a, 2));
+        return Value();
+    });
+    publish("concatArray", [](const Args& a) {
+        concatArray(tableArg(a, 0), tableArg(a, 1));
+        return Value();
+    });
+    publish("unionArray", [](const Args& a) {
+        unionArray(tableArg(a, 0), tableArg(a, 1));
+        return Value();
+    });
+    publish("shuffle", [](const Args& a) {
+        shuffle(tableArg(a, 0));
+        return Value();
+    });
+    publish("sortElem", [](const Args& a) { return sortElem(tableArg(a, 0)); });
+    publish("partition", [](const Args& a) {
+        return Value(partition(tableArg(a, 0), indexArg(arg(a, 1), "partition"),
+                               indexArg(arg(a, 2), "partition"), indexArg(arg(a, 3), "partition"),
+                               comparatorArg(arg(a, 4))));
+    });
+    publish("quicksort", [](const Args& a) {
+        quicksort(tableArg(a, 0), optionalIndexArg(arg(a, 1), "quicksort"),
+                  optionalIndexArg(arg(a, 2), "quicksort"), comparatorArg(arg(a, 3)));
+        return Value();
+    });
+}
+
 TablePtr GVTable::copy(const TablePtr& t) {
-    check(t != nullptr, kModule, "copy", "expected a table");
+    expectTable(t, "copy");
     std::unordered_set<const Table*> path;
     return copyInto(t, path);
 }
@@ -99,6 +178,7 @@ Value GVTable::search(const TablePtr& t, const Value& value) {
 }
 
 int GVTable::instances(const TablePtr& list, const Value& value) {
+    expectTable(list, "instances");
     int count = 0;
     for (std::size_t i = 1; i <= list->length(); ++i) {
         if (list->at(i) == value) ++count;
@@ -107,6 +187,7 @@ int GVTable::instances(const TablePtr& list, const Value& value) {
 }
 
 void GVTable::swap(const TablePtr& t, const Value& i, const Value& j) {
+    expectTable(t, "swap");
     const Value vi = t->get(i);
     const Value vj = t->get(j);
     t->set(i, vj);
@@ -114,12 +195,16 @@ void GVTable::swap(const TablePtr& t, const Value& i, const Value& j) {
 }
 
 void GVTable::concatArray(const TablePtr& a, const TablePtr& b) {
+    expectTable(a, "concatArray");
+    expectTable(b, "concatArray");
     // Appending a list to itself would never reach b's end.
     check(a != b, kModule, "concatArray", "a and b must be different tables");
     for (std::size_t i = 1; i <= b->length(); ++i) a->append(b->at(i));
 }
 
 void GVTable::unionArray(const TablePtr& a, const TablePtr& b) {
+    expectTable(a, "unionArray");
+    expectTable(b, "unionArray");
     const std::size_t count = b->length();  // b's elements as they were, even when a == b
     for (std::size_t i = 1; i <= count; ++i) {
         const Value v = b->at(i);
@@ -128,7 +213,7 @@ void GVTable::unionArray(const TablePtr& a, const TablePtr& b) {
 }
 
 void GVTable::shuffle(const TablePtr& list) {
-    check(list != nullptr, kModule, "shuffle", "expected a table");
+    expectTable(list, "shuffle");
     for (std::size_t i = list->length(); i >= 2; --i) {
         const auto j = static_cast<std::size_t>(drawIndex(i));
         swap(list, index(i), index(j));
@@ -136,7 +221,8 @@ void GVTable::shuffle(const TablePtr& list) {
 }
 
 Value GVTable::sortElem(const TablePtr& list) {
-    check(list != nullptr && list->length() > 0, kModule, "sortElem", "list is empty");
+    expectTable(list, "sortElem");
+    check(list->length() > 0, kModule, "sortElem", "list is empty");
     return list->at(static_cast<std::size_t>(drawIndex(list->length())));
 }
 
@@ -149,6 +235,7 @@ bool GVTable::lessThan(const Value& a, const Value& b) {
 
 std::size_t GVTable::partition(const TablePtr& list, std::size_t low, std::size_t high,
                                std::size_t pivotIndex, const Comparator& comparator) {
+    expectTable(list, "partition");
     const Comparator& before = comparator ? comparator : Comparator(lessThan);
     const Value pivot = list->get(index(pivotIndex));
     swap(list, index(pivotIndex), index(high));
@@ -165,6 +252,7 @@ std::size_t GVTable::partition(const TablePtr& list, std::size_t low, std::size_
 
 void GVTable::quicksort(const TablePtr& list, std::optional<std::size_t> low,
                         std::optional<std::size_t> high, const Comparator& comparator) {
+    expectTable(list, "quicksort");
     const std::size_t lo = low.value_or(1);
     const std::size_t hi = high.value_or(list->length());
     if (hi <= lo) return;

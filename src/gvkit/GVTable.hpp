@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "platform/core/Function.hpp"
@@ -11,9 +12,13 @@ namespace gv {
 
 // Table helpers: deep copy, option defaults, merging, containment, list search and counting,
 // list union and concatenation, shuffling, a random pick and an in-place quicksort.
-// Indexes are 1-based like the tables they work on.
+// Indexes are 1-based like the tables they work on. Loading the module also publishes the
+// thirteen operations as functions in the global table-operation set `table`, for callers that
+// hold operations as values.
 class GVTable : public Module {
-public:
+  public:
+    GVTable();
+
     // Returns true when the first element must come before the second.
     using Comparator = std::function<bool(const Value&, const Value&)>;
 

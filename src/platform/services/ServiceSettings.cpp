@@ -1,0 +1,155 @@
+#include "platform/services/ServiceSettings.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Errors.hpp"
+#include "platform/core/Value.hpp"
+#include "platform/files/Folders.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kModule = "ServiceSettings";
+constexpr const char* kFileVariable = "ZORVANE_SETTINGS_FILE";
+constexpr const char* kFileName = "settings.json";
+
+void warnAboutFile(const std::filesystem::path& file, std::string_view problem) {
+    gv::warn(kModule, "load", "settings file '" + file.string() + "' " + std::string(problem));
+}
+
+// A JSON value as the text of a setting; nothing for kinds that have no such text.
+std::optional<std::string> settingText(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::string:
+            return value.get<std::string>();
+        case nlohmann::json::value_t::number_integer:
+            return std::to_string(value.get<long long>());
+        case nlohmann::json::value_t::number_unsigned:
+            return std::to_string(value.get<unsigned long long>());
+        case nlohmann::json::value_t::number_float:
+            return gv::formatNumber(value.get<double>());
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<ServiceSettings> ServiceSettings::createDefault(Runtime& runtime) {
+    auto environment = processEnvironment();
+    if (auto file = environment(kFileVariable)) {
+        return std::make_shared<ServiceSettings>(environment, std::filesystem::path(*file), true);
+    }
+    const auto file = runtime.service<Folders>().documentsDirectory() / kFileName;
+    return std::make_shared<ServiceSettings>(environment, file, false);
+}
+
+ServiceSettings::ServiceSettings(Environment environment, std::optional<std::filesystem::path> file,
+                                 bool required)
+    : environment_(std::move(environment)) {
+    if (file) readFile(*file, required);
+}
+
+ServiceSettings::Environment ServiceSettings::processEnvironment() {
+    return [](const std::string& variable) -> std::optional<std::string> {
+        const char* value = std::getenv(variable.c_str());
+        if (!value || !*value) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+ServiceSettings::Environment ServiceSettings::fixedEnvironment(
+    std::map<std::string, std::string> variables) {
+    return [variables = std::move(variables)](const std::string& variable) {
+        auto it = variables.find(variable);
+        if (it == variables.end() || it->second.empty()) return std::optional<std::string>();
+        return std::optional<std::string>(it->second);
+    };
+}
+
+std::string ServiceSettings::environmentVariable(std::string_view name) {
+    std::string variable = "ZORVANE_";
+    bool afterLowerOrDigit = false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isupper(u) && afterLowerOrDigit) variable += '_';
+        variable += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : '_';
+        afterLowerOrDigit = std::islower(u) || std::isdigit(u);
+    }
+    return variable;
+}
+
+std::string ServiceSettings::value(const SettingSpec& spec) const {
+    if (auto fromEnv = fromEnvironment(spec)) return *fromEnv;
+    if (auto it = fileValues_.find(spec.name); it != fileValues_.end()) return it->second;
+    return std::string(spec.fallback);
+}
+
+ServiceSettings::Source ServiceSettings::source(const SettingSpec& spec) const {
+    if (fromEnvironment(spec)) return Source::Environment;
+    if (fileValues_.count(spec.name)) return Source::File;
+    return Source::Default;
+}
+
+std::string ServiceSettings::describe(const SettingSpec& spec) const {
+    static constexpr const char* kSourceNames[] = {"default", "settings file", "environment"};
+    const std::string shown = spec.secret ? "<hidden>" : value(spec);
+    return std::string(spec.name) + " = " + shown + " (" +
+           kSourceNames[static_cast<int>(source(spec))] + ")";
+}
+
+std::optional<std::string> ServiceSettings::fromEnvironment(const SettingSpec& spec) const {
+    if (!environment_) return std::nullopt;
+    return environment_(environmentVariable(spec.name));
+}
+
+void ServiceSettings::readFile(const std::filesystem::path& file, bool required) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        if (required) warnAboutFile(file, "not found; using the defaults");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !in.is_open()) {
+        warnAboutFile(file, "cannot be read; using the defaults");
+        return;
+    }
+    const std::string contents{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        warnAboutFile(file, "cannot be read; using the defaults");
+        return;
+    }
+
+    // The parser's own message quotes the text it choked on, which may be a key: give the
+    // position only.
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(contents);
+    } catch (const nlohmann::json::parse_error& e) {
+        warnAboutFile(file, "is not valid JSON (error at byte " + std::to_string(e.byte) +
+                                "); using the defaults");
+        return;
+    }
+    if (!document.is_object()) {
+        warnAboutFile(file, "does not hold a JSON object; using the defaults");
+        return;
+    }
+    for (const auto& [name, entry] : document.items()) {
+        if (auto text = settingText(entry)) {
+            fileValues_[name] = *text;
+        } else {
+            gv::warn(kModule, "load",
+                     "setting '" + name + "' in settings file '" + file.string() +
+                         "' is neither text nor a number; ignored");
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include <cmath>
+
+#include "Frames.hpp"
+
+namespace art {
+
+using namespace artkit;
+
+FrameArt frame(std::string name, int width, int height, Drawing draw) {
+    return FrameArt{std::move(name), width, height, std::nullopt, std::move(draw)};
+}
+
+FrameArt trimmedFrame(std::string name, int width, int height, Trim trim, Drawing draw) {
+    return FrameArt{std::move(name), width, height, trim, std::move(draw)};
+}
+
+Joints figureInFrame(cairo_t* cr, const Human& human, const Pose& pose, double w, double h,
+                     double rigHeight, double shift) {
+    const double unit = (h - 2.5) / rigHeight;
+    return drawHuman(cr, human, pose, w / 2 + shift, h - 1.5, unit);
+}
+
+void angerMark(cairo_t* cr, double x, double y, double size) {
+    const Colour red = hex(0xe8283c);
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, radians(45 + 90 * i));
+        cairo_new_path(cr);
+        cairo_move_to(cr, size * 0.18, -size * 0.45);
+        cairo_curve_to(cr, size * 0.18, -size * 0.18, size * 0.18, -size * 0.18, size * 0.45,
+                       -size * 0.18);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColour(cr, ink());
+        cairo_set_line_width(cr, size * 0.34);
+        cairo_stroke_preserve(cr);
+        setColour(cr, red);
+        cairo_set_line_width(cr, size * 0.2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
+void exclamation(cairo_t* cr, double x, double y, double size, const Colour& colour) {
+    polygonPath(cr, {{x - size * 0.16, y - size * 0.5},
+                     {x + size * 0.16, y - size * 0.5},
+                     {x + size * 0.08, y + size * 0.18},
+                     {x - size * 0.08, y + size * 0.18}});
+    fillStroke(cr, colour, ink(), size * 0.09);
+    ellipse(cr, x, y + size * 0.38, size * 0.11, size * 0.11, colour, size * 0.09);
+}
+
+void sparkle(cairo_t* cr, double x, double y, double size, const Colour& colour) {
+    starPath(cr, x, y, size, size * 0.28, 4);
+    fillStroke(cr, colour, ink().withAlpha(0.6), size * 0.12);
+}
+
+Human prisoner() {
+    Human h;
+    h.skin = hex(0xf0c08a);
+    h.shirt = hex(0xf2f0e4);
+    h.shirtStripe = hex(0x262838);
+    h.stripeBand = 4.6;
+    h.sleeves = hex(0xf2f0e4);
+    h.trousers = hex(0x2d3042);
+    h.shoes = hex(0x3b2a20);
+    h.hair = hex(0x4a3020);
+    h.hat = Hat::PrisonerCap;
+    h.stubble = true;
+    return h;
+}
+
+}  // namespace art
