@@ -10,6 +10,7 @@
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVScreenDimensions.hpp"
 #include "gvkit/GVTable.hpp"
+#include "gvkit/GVUtil.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
 
 namespace zorvane {
@@ -25,6 +26,7 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVScreenDimensions",
                [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
     loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });
+    loader.add("gvkit.GVUtil", [] { return gv::Value(std::make_shared<gv::GVUtil>()); });
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });

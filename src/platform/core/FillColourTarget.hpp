@@ -2,12 +2,12 @@
 
 namespace platform {
 
-// An object whose fill colour can be set: shapes, images (as a tint) and texts. The colour tween
-// writes through it; channels are 0-255 values.
+// An object whose fill colour can be set (shapes, texts). Channels run from 0 to 255; the colour
+// tween writes unrounded values.
 class FillColourTarget {
   public:
     virtual ~FillColourTarget() = default;
-    virtual void setFillColour(double r, double g, double b, double a) = 0;
+    virtual void setFillColour(double red, double green, double blue, double alpha) = 0;
 };
 
 }  // namespace platform

@@ -162,6 +162,13 @@ void TouchInput::setFocus(const DisplayObjectPtr& object, std::optional<int> id)
     }
 }
 
+void TouchInput::clearFocus(const DisplayObject& object) {
+    if (focusAll_.lock().get() == &object) focusAll_.reset();
+    for (auto& [id, touch] : touches_) {
+        if (touch.focus.lock().get() == &object) touch.focus.reset();
+    }
+}
+
 DisplayObjectPtr TouchInput::focus(int id) const {
     auto it = touches_.find(id);
     if (it == touches_.end()) return focusAll_.lock();

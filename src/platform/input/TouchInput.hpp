@@ -39,6 +39,8 @@ class TouchInput {
     // Focuses an object for one touch, or for every touch without an id; null clears.
     void setFocus(const DisplayObjectPtr& object, std::optional<int> id = std::nullopt);
     DisplayObjectPtr focus(int id) const;
+    // Ends every focus the object holds, without a "cancelled".
+    void clearFocus(const DisplayObject& object);
 
     // Without multi-touch only the first of several simultaneous touches is delivered.
     void setMultitouch(bool on) { multitouch_ = on; }

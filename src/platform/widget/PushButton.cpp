@@ -149,7 +149,9 @@ gv::Value PushButton::callBack(const char* field, const char* phase, const gv::T
 
 gv::Value PushButton::onTouch(const gv::TablePtr& event) {
     const std::string phase = event->stringOr("phase", "");
-    const int id = static_cast<int>(event->numberOr("id", 1));
+    // A synthetic event without an id speaks for the button's own touch.
+    const auto given = event->number("id");
+    const int id = given ? static_cast<int>(*given) : touchId_.value_or(1);
     auto& touches = display::stage().touches();
     const auto self = sharedFromThis();
     if (phase == "began") {
