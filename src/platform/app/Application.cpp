@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/Console.hpp"
+#include "platform/core/Globals.hpp"
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
@@ -230,6 +231,12 @@ bool Application::writeScreenshot() {
 
 int Application::run(const std::function<void(Application&)>& entry) {
     if (entry) entry(*this);
+    // The content settings the entry routine published, if it did.
+    if (const auto application = gv::globalTable("application")) {
+        if (const auto content = application->table("content")) {
+            stage().configure(ContentSettings::fromTable(content));
+        }
+    }
     runtime_->raiseSystemEvent("applicationStart");
 
     if (options_.frames) {

@@ -131,8 +131,8 @@ std::optional<Point> DisplayObject::contentToLocal(Point content) const {
 
 void DisplayObject::markRemoved() {
     removed_ = true;
-    if (auto* group = dynamic_cast<Group*>(this)) {
-        for (const auto& child : group->children()) child->markRemoved();
+    if (group_) {
+        for (const auto& child : group_->children()) child->markRemoved();
     }
 }
 

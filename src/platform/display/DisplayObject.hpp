@@ -160,6 +160,8 @@ class DisplayObject : public gv::Object, public Animatable {
 
     // Drawn when visible and not fully transparent.
     bool isShown() const { return visible_ && alpha_ > 0; }
+    // The group this object is, or null: hit-testing walks many objects and asks this often.
+    const Group* asGroup() const { return group_; }
     // Draws the object with the transform of its parent's frame to output pixels.
     void draw(DrawContext& context, const Affine& parentToPixels, double parentAlpha) const;
     // Whether a point of the own frame lies on the object (the mask not considered).
@@ -181,6 +183,7 @@ class DisplayObject : public gv::Object, public Animatable {
     void markRemoved();
 
     std::weak_ptr<Group> parent_;
+    const Group* group_ = nullptr;
     double x_ = 0, y_ = 0;
     double xScale_ = 1, yScale_ = 1;
     double rotation_ = 0, cos_ = 1, sin_ = 0;

@@ -35,7 +35,7 @@ class Group : public DisplayObject {
     gv::Value get(std::string_view name) const override;
 
   protected:
-    Group() = default;
+    Group() { group_ = this; }
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
     bool keepsAnchorOnResize() const override { return false; }
 

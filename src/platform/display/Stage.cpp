@@ -72,8 +72,11 @@ Stage::~Stage() {
 
 void Stage::configure(const ContentSettings& settings) {
     settings_ = settings;
-    reportedWidth_ = settings.width;
-    reportedHeight_ = settings.height;
+    // A content size that the library set keeps standing.
+    if (!reportedReplaced_) {
+        reportedWidth_ = settings.width;
+        reportedHeight_ = settings.height;
+    }
     runtime_.service<ImageFiles>().setSuffixes(settings.imageSuffixes);
     metrics_ = DisplayMetrics::letterbox(metrics_.pixelWidth, metrics_.pixelHeight, settings.width,
                                          settings.height);
@@ -85,6 +88,7 @@ void Stage::setOutputSize(int pixelWidth, int pixelHeight) {
 }
 
 void Stage::setReportedContentSize(double width, double height) {
+    reportedReplaced_ = true;
     reportedWidth_ = width;
     reportedHeight_ = height;
 }

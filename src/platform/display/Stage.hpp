@@ -62,6 +62,7 @@ class Stage {
 
     const GroupPtr& root() const { return root_; }
 
+    // Takes the content settings (the application's `application.content` record).
     void configure(const ContentSettings& settings);
     const ContentSettings& settings() const { return settings_; }
     // The output's size in pixels (window or offscreen surface).
@@ -91,6 +92,7 @@ class Stage {
     DisplayMetrics metrics_;
     double reportedWidth_ = 480;
     double reportedHeight_ = 320;
+    bool reportedReplaced_ = false;
     Colour background_ = Colour{0, 0, 0, 255};
     std::unique_ptr<TouchInput> touches_;
     std::vector<std::weak_ptr<Sprite>> sprites_;

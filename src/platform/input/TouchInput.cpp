@@ -16,11 +16,14 @@ bool takesPart(const DisplayObject& object) {
 // Collects the hit objects of a subtree, topmost first; returns whether anything was hit.
 bool collect(const DisplayObject& object, Point parentPoint, std::vector<DisplayObject*>& out) {
     if (!takesPart(object)) return false;
-    const auto inverse = object.localTransform().inverse();
-    if (!inverse) return false;
-    const Point local = inverse->apply(parentPoint);
-    if (!object.maskShows(local)) return false;
-    if (const auto* group = dynamic_cast<const Group*>(&object)) {
+    // The point in the object's own frame: the local transform undone.
+    const Affine t = object.localTransform();
+    const double det = t.a * t.d - t.b * t.c;
+    if (det == 0) return false;
+    const double px = parentPoint.x - t.tx, py = parentPoint.y - t.ty;
+    const Point local{(t.d * px - t.c * py) / det, (t.a * py - t.b * px) / det};
+    if (object.mask() && !object.maskShows(local)) return false;
+    if (const Group* group = object.asGroup()) {
         bool hit = false;
         const auto& children = group->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {

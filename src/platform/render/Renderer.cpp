@@ -110,8 +110,14 @@ void Renderer::beginFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 SDL_Texture* Renderer::textureFor(const BitmapPtr& bitmap) {
     if (!bitmap) return nullptr;
+    // Runs of draws from one atlas ask for the same texture again and again.
+    if (bitmap->id() == lastBitmapId_) return lastTexture_;
     auto it = textures_.find(bitmap->id());
-    if (it != textures_.end()) return it->second.texture;
+    if (it != textures_.end()) {
+        lastBitmapId_ = bitmap->id();
+        lastTexture_ = it->second.texture;
+        return lastTexture_;
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                           bitmap->width(), bitmap->height());
@@ -124,6 +130,8 @@ SDL_Texture* Renderer::textureFor(const BitmapPtr& bitmap) {
 
 void Renderer::sweepTextures() {
     flush();
+    lastBitmapId_ = 0;
+    lastTexture_ = nullptr;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.bitmap.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -244,6 +252,13 @@ void Renderer::drawFullScreen(SDL_Texture* texture, Blend blend) {
 void Renderer::present() {
     flush();
     SDL_RenderPresent(renderer_);
+}
+
+void Renderer::finish() {
+    flush();
+    std::uint8_t pixel[4];
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
 }
 
 std::shared_ptr<Bitmap> Renderer::readPixels() {

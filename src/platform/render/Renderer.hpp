@@ -71,6 +71,8 @@ class Renderer {
     // Finishes pending draws.
     void flush();
     void present();
+    // Waits until everything drawn so far is in the output (reads one pixel back).
+    void finish();
     // The current output as a bitmap (call before present).
     std::shared_ptr<Bitmap> readPixels();
     // Number of frames begun.
@@ -102,6 +104,8 @@ class Renderer {
     std::uint64_t frames_ = 0;
 
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
+    std::uint64_t lastBitmapId_ = 0;
+    SDL_Texture* lastTexture_ = nullptr;
 
     SDL_Texture* batchTexture_ = nullptr;
     Blend batchBlend_ = Blend::Normal;
