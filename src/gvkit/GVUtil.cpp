@@ -1,15 +1,15 @@
 #include "gvkit/GVUtil.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVTable.hpp"
+#include "gvkit/NumberFormat.hpp"
+#include "gvkit/TimeStamp.hpp"
 #include "gvkit/TrimmedImage.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
@@ -55,45 +55,6 @@ TablePtr frameRecord(const TablePtr& descriptor, double index) {
 
 double screenGlobal(const char* name, double fallback) {
     return globals()->numberOr(name, fallback);
-}
-
-// A printf-style format with exactly one numeric conversion, made ready for a long long (whole
-// number conversions) or a double. Anything else (a text conversion, a second number) is refused,
-// so a format can never read an argument that is not there.
-struct NumberFormat {
-    std::string format;
-    bool integer = true;
-};
-
-NumberFormat checkFormat(const std::string& format) {
-    static const std::regex spec(R"(%[-+ #0]*[0-9]*(\.[0-9]+)?([diouxXeEfgG]))");
-    NumberFormat out;
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out.format += format[i];
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out.format += "%%";
-            ++i;
-            continue;
-        }
-        std::smatch m;
-        const std::string rest = format.substr(i);
-        check(std::regex_search(rest, m, spec, std::regex_constants::match_continuous), kModule,
-              "numberedImageNames", "unsupported conversion in \"" + format + "\"");
-        const std::string conversion = m.str(0);
-        out.integer = std::string("eEfgG").find(conversion.back()) == std::string::npos;
-        out.format += out.integer
-                          ? conversion.substr(0, conversion.size() - 1) + "ll" + conversion.back()
-                          : conversion;
-        ++conversions;
-        i += conversion.size() - 1;
-    }
-    check(conversions == 1, kModule, "numberedImageNames",
-          "the format \"" + format + "\" needs exactly one numeric conversion");
-    return out;
 }
 
 std::string keyText(const Value& key) {
@@ -237,7 +198,7 @@ TablePtr GVUtil::frameIndexesFromImageSheetByName(const TablePtr& descriptor,
 TablePtr GVUtil::numberedImageNames(const std::string& format, double from, double to,
                                     double step) {
     check(step != 0, kModule, "numberedImageNames", "step must not be 0");
-    const NumberFormat checked = checkFormat(format);
+    const NumberFormat checked = NumberFormat::check(format, kModule, "numberedImageNames");
     auto out = Table::make();
     for (double i = from; step > 0 ? i <= to : i >= to; i += step) {
         char buffer[256];
@@ -347,30 +308,7 @@ bool GVUtil::isDisplayObject(const Value& value) {
 }
 
 std::optional<double> GVUtil::makeTimeStamp(const std::string& text) {
-    // year-month-day, a letter, hours:minutes:seconds[.fraction], then Z or a punctuation sign
-    // with hh[:]mm. A Z alone is accepted too (no offset).
-    static const std::regex form(
-        R"((\d+)-(\d+)-(\d+)[A-Za-z](\d+):(\d+):(\d+(?:\.\d*)?)(?:(Z)(\d\d):?(\d\d)|(Z)|([[:punct:]])(\d\d):?(\d\d)))");
-    std::smatch m;
-    if (!std::regex_search(text, m, form)) return std::nullopt;
-    std::tm fields{};
-    fields.tm_year = std::stoi(m[1]) - 1900;
-    fields.tm_mon = std::stoi(m[2]) - 1;
-    fields.tm_mday = std::stoi(m[3]);
-    fields.tm_hour = std::stoi(m[4]);
-    fields.tm_min = std::stoi(m[5]);
-    const double seconds = std::stod(m[6]);
-    fields.tm_sec = static_cast<int>(std::floor(seconds));
-    fields.tm_isdst = -1;
-    const std::time_t local = std::mktime(&fields);
-    if (local == static_cast<std::time_t>(-1)) return std::nullopt;
-    double stamp = static_cast<double>(local) + (seconds - std::floor(seconds));
-    // "+hh:mm" is that far ahead of the zero meridian: the same moment is earlier there.
-    if (m[11].matched && (m[11] == "+" || m[11] == "-")) {
-        const double offset = std::stoi(m[12]) * 3600.0 + std::stoi(m[13]) * 60.0;
-        stamp += m[11] == "+" ? -offset : offset;
-    }
-    return stamp;
+    return parseTimeStamp(text);
 }
 
 TablePtr GVUtil::setCollisionFilterForShapes(const Value& filter, const Args& shapes) {

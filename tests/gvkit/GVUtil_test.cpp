@@ -383,6 +383,7 @@ TEST(GVUtil, PrintTablePrintsSharedAndCyclicTablesOnce) {
     w.app.clearPrinted();
     GVUtil::printTable(5);
     EXPECT_EQ(w.app.printed(), std::vector<std::string>{"  5"});
+    t->set("self", Value());  // let the table go
 }
 
 TEST(GVUtil, SpritesAndTheirSelfRemoval) {
