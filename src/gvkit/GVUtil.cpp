@@ -8,9 +8,9 @@
 
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVTable.hpp"
-#include "gvkit/NumberFormat.hpp"
-#include "gvkit/TimeStamp.hpp"
-#include "gvkit/TrimmedImage.hpp"
+#include "gvkit/GVUtilNumberFormat.hpp"
+#include "gvkit/GVUtilTimeStamp.hpp"
+#include "gvkit/GVUtilTrimmedImage.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"

@@ -1,4 +1,4 @@
-#include "gvkit/TrimmedImage.hpp"
+#include "gvkit/GVUtilTrimmedImage.hpp"
 
 #include <algorithm>
 #include <cmath>

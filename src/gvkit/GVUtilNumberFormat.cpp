@@ -1,4 +1,4 @@
-#include "gvkit/NumberFormat.hpp"
+#include "gvkit/GVUtilNumberFormat.hpp"
 
 #include <cctype>
 

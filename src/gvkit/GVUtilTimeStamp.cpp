@@ -1,4 +1,4 @@
-#include "gvkit/TimeStamp.hpp"
+#include "gvkit/GVUtilTimeStamp.hpp"
 
 #include <cctype>
 #include <ctime>
