@@ -10,7 +10,7 @@ namespace platform {
 // "vx", "vy", colour channels ...). Display objects and the colour proxy implement it; tweens hold
 // their targets weakly and skip a target that has gone or reports isRemoved().
 class Animatable {
-  public:
+public:
     virtual ~Animatable() = default;
     // The property's value, nothing when the object has no such property.
     virtual std::optional<double> animatableProperty(std::string_view name) const = 0;

@@ -8,14 +8,15 @@ namespace gv {
 
 // A programming error of a caller. what() is the exact text of the message.
 class AssertionError : public std::runtime_error {
-  public:
+public:
     explicit AssertionError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // "ERROR : Module : operation - what"
 std::string errorText(std::string_view module, std::string_view operation, std::string_view what);
 // "WARNING : Module : operation - what"
-std::string warningText(std::string_view module, std::string_view operation, std::string_view what);
+std::string warningText(std::string_view module, std::string_view operation,
+                        std::string_view what);
 
 // Throws AssertionError with the error text when the condition fails.
 void check(bool condition, std::string_view module, std::string_view operation,

@@ -8,7 +8,7 @@ namespace gv {
 
 // An object listener implemented in C++: it hears every event it is registered for.
 class EventHandler {
-  public:
+public:
     virtual ~EventHandler() = default;
     virtual Value handleEvent(const TablePtr& event) = 0;
 };

@@ -11,13 +11,13 @@ namespace gv {
 // A shared function object. Values hold functions by reference and compare them by identity, so a
 // listener kept as a FunctionPtr can later be found again and removed.
 class Function {
-  public:
+public:
     using Body = std::function<Value(const Args&)>;
 
     explicit Function(Body body) : body_(std::move(body)) {}
     Value operator()(const Args& args) const { return body_(args); }
 
-  private:
+private:
     Body body_;
 };
 

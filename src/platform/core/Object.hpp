@@ -7,7 +7,7 @@ namespace gv {
 // Base of every platform, library and game object that can be stored in a Value.
 // Values hold objects by shared_ptr and compare them by identity.
 class Object : public std::enable_shared_from_this<Object> {
-  public:
+public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

@@ -17,7 +17,7 @@ namespace gv {
 // without gaps and a key part. Iteration runs over the list 1..n, then the other keys in insertion
 // order, so it is deterministic. Storing nil removes a key; numbers and strings are distinct keys.
 class Table {
-  public:
+public:
     using Entry = std::pair<Value, Value>;
 
     static TablePtr make();
@@ -59,7 +59,7 @@ class Table {
     // Lua truthiness of the stored value.
     bool truthy(const Value& key) const { return get(key).truthy(); }
 
-  private:
+private:
     struct Slot {
         Value key;
         Value value;

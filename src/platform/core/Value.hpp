@@ -21,7 +21,7 @@ using FunctionPtr = std::shared_ptr<Function>;
 // A dynamic value: absent (nil), boolean, number, string, table, function or object.
 // Tables, functions and objects are references compared by identity; the rest compare by value.
 class Value {
-  public:
+public:
     enum class Kind { Nil, Boolean, Number, String, Table, Function, Object };
 
     Value() = default;
@@ -86,11 +86,12 @@ class Value {
 
     std::size_t hash() const;
 
-  private:
+private:
     struct ObjectTag {};
     Value(ObjectPtr o, ObjectTag);
 
-    std::variant<std::monostate, bool, double, std::string, TablePtr, FunctionPtr, ObjectPtr> data_;
+    std::variant<std::monostate, bool, double, std::string, TablePtr, FunctionPtr, ObjectPtr>
+        data_;
 };
 
 using Args = std::vector<Value>;
@@ -104,13 +105,13 @@ struct ValueHash {
 
 // A reference that does not keep tables, functions or objects alive; other values are kept.
 class WeakValue {
-  public:
+public:
     WeakValue() = default;
     explicit WeakValue(const Value& v);
     Value lock() const;
     bool expired() const;
 
-  private:
+private:
     Value strong_;
     std::weak_ptr<Table> table_;
     std::weak_ptr<Function> function_;

@@ -14,10 +14,10 @@ namespace platform {
 // Listeners are held strongly. A dispatch calls the listeners registered when it began, in
 // registration order, skipping those removed meanwhile.
 class EventDispatcher {
-  public:
+public:
     enum class Mode {
-        AllListeners,  // every listener hears the event; handled when any returned true
-        UntilHandled,  // the first listener that returns true stops the dispatch
+        AllListeners,     // every listener hears the event; handled when any returned true
+        UntilHandled,     // the first listener that returns true stops the dispatch
     };
 
     // Adds a listener for the name; adding one already registered for that name does nothing.
@@ -39,7 +39,7 @@ class EventDispatcher {
     // Serial of the next registration; registrations made later carry a larger serial.
     std::uint64_t nextSerial() const { return serial_; }
 
-  private:
+private:
     struct Registration {
         gv::Value listener;
         std::uint64_t serial;

@@ -13,7 +13,7 @@ namespace platform {
 
 // Raised by the platform's loader when a module cannot be found or fails while it loads.
 class ModuleError : public std::runtime_error {
-  public:
+public:
     explicit ModuleError(const std::string& message) : std::runtime_error(message) {}
 };
 
@@ -22,7 +22,7 @@ class ModuleError : public std::runtime_error {
 // has the name. A front end (the library's resolver) can be put in front of `require`; `load` is
 // always the platform's own loader.
 class ModuleLoader {
-  public:
+public:
     using Factory = std::function<gv::Value()>;
     using DataReader = std::function<std::optional<gv::Value>(const std::string& name)>;
     using FrontEnd = std::function<gv::Value(const std::string& name)>;
@@ -47,7 +47,7 @@ class ModuleLoader {
     // Number of times a factory or the data reader has run; for tests of caching.
     int loadCount(const std::string& name) const;
 
-  private:
+private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, gv::Value> loaded_;
     std::map<std::string, int> loadCounts_;

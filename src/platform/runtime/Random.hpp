@@ -7,7 +7,7 @@ namespace platform {
 
 // The platform's random generator. Deterministic for a seed on every machine.
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed = 5489u) : engine_(seed) {}
 
     void seed(std::uint32_t seed) { engine_.seed(seed); }
@@ -16,7 +16,7 @@ class Random {
     // A real number in [0, 1).
     double real();
 
-  private:
+private:
     std::uint32_t next() { return static_cast<std::uint32_t>(engine_()); }
     std::mt19937 engine_;
 };

@@ -28,7 +28,7 @@ enum class FramePhase { Input, Timers, EnterFrame, Tweens, Network, Draw };
 //
 // Constructing a runtime makes it the current one until it is destroyed.
 class Runtime {
-  public:
+public:
     static constexpr double kFramesPerSecond = 60.0;
     static constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
 
@@ -85,7 +85,7 @@ class Runtime {
     // Dispatches {name = "system", type = type} on the global dispatcher.
     void raiseSystemEvent(const std::string& type);
 
-  private:
+private:
     void runPhase(FramePhase phase);
     double nextFrameTime() const;
 

@@ -12,7 +12,8 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
-TimerPtr TimerService::performWithDelay(double delayMs, const gv::Value& listener, int iterations) {
+TimerPtr TimerService::performWithDelay(double delayMs, const gv::Value& listener,
+                                        int iterations) {
     auto timer = std::make_shared<Timer>();
     timer->delay_ = std::max(0.0, delayMs);
     timer->iterations_ = std::max(0, iterations);

@@ -15,7 +15,7 @@ class Runtime;
 // A timer of the platform's timer service. The service holds it while it is active (running or
 // paused); a finished or cancelled timer is dropped by the service.
 class Timer : public gv::Object {
-  public:
+public:
     double delay() const { return delay_; }
     int iterations() const { return iterations_; }  // 0: endless
     int count() const { return count_; }            // firings so far
@@ -25,7 +25,7 @@ class Timer : public gv::Object {
     // Due time of the next firing (meaningless while paused).
     double dueTime() const { return due_; }
 
-  private:
+private:
     friend class TimerService;
     double delay_ = 0;
     int iterations_ = 1;
@@ -45,7 +45,7 @@ using TimerPtr = std::shared_ptr<Timer>;
 // order, at most once per frame, never in the frame in which they were started.
 // The listener is called with the timer event {name = "timer", source = timer, count, time}.
 class TimerService {
-  public:
+public:
     explicit TimerService(Runtime& runtime) : runtime_(runtime) {}
 
     // Starts a timer; iterations 0 repeats until cancelled.
@@ -64,7 +64,7 @@ class TimerService {
     // Drops every timer without firing it (the runtime shutting down).
     void clear() { timers_.clear(); }
 
-  private:
+private:
     Runtime& runtime_;
     std::vector<TimerPtr> timers_;
     std::uint64_t nextSequence_ = 0;
