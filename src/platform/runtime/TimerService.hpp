@@ -37,6 +37,7 @@ private:
     bool active_ = true;
     std::uint64_t sequence_ = 0;
     std::uint64_t startedInFrame_ = 0;
+    std::size_t slot_ = 0;  // its place in the service's list while active
 };
 
 using TimerPtr = std::shared_ptr<Timer>;
@@ -62,11 +63,20 @@ public:
 
     std::size_t activeCount() const { return timers_.size(); }
     // Drops every timer without firing it (the runtime shutting down).
-    void clear() { timers_.clear(); }
+    void clear() {
+        timers_.clear();
+        dueTimes_.clear();
+    }
 
 private:
+    void remove(const TimerPtr& timer);
+    void setDue(Timer& timer, double due);
+
     Runtime& runtime_;
+    // Active timers in no particular order (firing order comes from due time and sequence), so
+    // one leaves in constant time.
     std::vector<TimerPtr> timers_;
+    std::vector<double> dueTimes_;  // per slot; never for a paused timer
     std::uint64_t nextSequence_ = 0;
 };
 
