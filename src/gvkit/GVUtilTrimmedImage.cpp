@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gvkit/GVMath.hpp"
 #include "platform/core/Console.hpp"
 
 namespace gv {
@@ -14,12 +15,6 @@ std::optional<double> sourceSize(const platform::Image& image, std::string_view 
     if (name == "width") return image.property("sourceWidth").toNumber();
     if (name == "height") return image.property("sourceHeight").toNumber();
     return std::nullopt;
-}
-
-// (cos t * x - sin t * y, sin t * x + cos t * y), as the math module's rotateVector turns.
-platform::Point rotated(platform::Point v, double radians) {
-    return {std::cos(radians) * v.x - std::sin(radians) * v.y,
-            std::sin(radians) * v.x + std::cos(radians) * v.y};
 }
 
 }  // namespace
@@ -37,8 +32,8 @@ platform::Bounds TrimmedImage::trimmedBounds(const platform::Image& image) {
     platform::Bounds box;
     for (const auto& corner : {platform::Point{-w / 2, -h / 2}, platform::Point{w / 2, -h / 2},
                                platform::Point{-w / 2, h / 2}, platform::Point{w / 2, h / 2}}) {
-        const auto v =
-            rotated({image.xScale() * (corner.x - r.x), image.yScale() * (corner.y - r.y)}, theta);
+        Vector2 v{image.xScale() * (corner.x - r.x), image.yScale() * (corner.y - r.y)};
+        GVMath::rotateVector(v, theta);
         box.include(platform::Point{image.x() + v.x, image.y() + v.y});
     }
     return box;

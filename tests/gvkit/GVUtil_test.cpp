@@ -36,7 +36,6 @@ struct UtilWorld {
         app.useTemporaryResources();
         auto& loader = app.runtime().modules();
         zorvane::registerModules(loader);
-        if (!loader.knows("gvkit.GVMath")) loader.add("gvkit.GVMath", [] { return Value(true); });
         gv::setGlobal("configGV", gv::Table::of({{"debug", debug}}));
         const auto dir = app.temporaryDirectory();
         fixtures::writeText(dir / "assets" / "Test" / "atlas.json", kDescriptor);

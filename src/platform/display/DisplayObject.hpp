@@ -9,6 +9,7 @@
 #include "platform/core/Animatable.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Table.hpp"
+#include "platform/core/Translatable.hpp"
 #include "platform/display/Geometry.hpp"
 #include "platform/display/ListenerRegistry.hpp"
 #include "platform/display/Mask.hpp"
@@ -41,8 +42,8 @@ Point referencePointOf(const Bounds& box, ReferencePoint point);
 // Parents own their children; removing an object takes it out of its parent and marks it and its
 // descendants removed. Listeners are per object (see ListenerRegistry). Fields that other modules
 // write onto an object live in its property table.
-class DisplayObject : public gv::Object, public Animatable {
-  public:
+class DisplayObject : public gv::Object, public Animatable, public Translatable {
+public:
     ~DisplayObject() override;
 
     double x() const { return x_; }
@@ -82,8 +83,8 @@ class DisplayObject : public gv::Object, public Animatable {
 
     // Move-by and rotate-by: every relative move and turn goes through these, so an object that
     // redefines them sees each step.
-    virtual void translate(double dx, double dy);
-    virtual void rotate(double degrees);
+    void translate(double dx, double dy) override;
+    void rotate(double degrees) override;
 
     // Keeps the object where it is and re-expresses x and y at the new anchor. Shapes, images and
     // texts keep the anchor when their size changes; a group keeps the point it had when set.
@@ -169,7 +170,7 @@ class DisplayObject : public gv::Object, public Animatable {
     // Whether the mask lets a touch at this own-frame point through.
     bool maskShows(Point local) const;
 
-  protected:
+protected:
     DisplayObject() = default;
     virtual void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const = 0;
     // Groups keep the reference point as a fixed offset; other objects keep the anchor.
@@ -178,7 +179,7 @@ class DisplayObject : public gv::Object, public Animatable {
         return std::static_pointer_cast<DisplayObject>(shared_from_this());
     }
 
-  private:
+private:
     friend class Group;
     void markRemoved();
 
