@@ -12,6 +12,7 @@
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
+#include "gvkit/GVDevices.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
@@ -22,6 +23,7 @@
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRequire.hpp"
+#include "gvkit/GVScreenDimensions.hpp"
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVStateMachine.hpp"
@@ -30,9 +32,11 @@
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
 #include "main.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/widget/WidgetLibrary.hpp"
 
 namespace zorvane {
 
@@ -87,6 +91,13 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVMath", [] { return gv::Value(std::make_shared<gv::GVMath>()); });
     loader.add("gvkit.GVStateMachine",
                [] { return gv::Value(std::make_shared<gv::GVStateMachine>()); });
+    loader.add("gvkit.GVScreenDimensions",
+               [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
+    loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });
+    loader.add("gvkit.GVUtil", [] { return gv::Value(std::make_shared<gv::GVUtil>()); });
+    // The platform's widget library, served from the library's old folder as version "v1".
+    loader.add("gvkit.old.widget-v1",
+               [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
 }
 
 }  // namespace zorvane

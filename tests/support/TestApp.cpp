@@ -5,17 +5,30 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <stdexcept>
 
 #include "ModuleRegistry.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/DataModules.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/KeyInput.hpp"
+#include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/LocalNotifications.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/SystemServices.hpp"
+
+// Mesa's software rasteriser keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\n"
+           "leak:libLLVM\nleak:libglapi\nleak:libdrm\n";
+}
 
 namespace testing_support {
 
@@ -26,6 +39,12 @@ std::filesystem::path uniqueRoot() {
     return std::filesystem::temp_directory_path() / name;
 }
 }  // namespace
+
+std::filesystem::path testOutputDirectory() {
+    std::filesystem::path dir = ZORVANE_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     gv::resetGlobals();
@@ -47,11 +66,14 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::SystemServices>(
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
+    platform::installDataModuleReader(*runtime_);
 }
 
 TestApp::~TestApp() {
     gv::resetGlobals();
+    if (drawStep_) runtime_->removeFrameStep(drawStep_);
     runtime_.reset();
+    renderer_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     platform::setConsoleSink(std::move(previousSink_));
@@ -91,6 +113,10 @@ platform::RecordingAudioBackend& TestApp::audio() {
         runtime_->service<platform::Audio>().backend());
 }
 
+void TestApp::useTemporaryResources() {
+    runtime_->service<platform::Folders>().setResourceDirectory(temporary_);
+}
+
 bool TestApp::printedLine(const std::string& line) const {
     return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
 }
@@ -98,6 +124,69 @@ bool TestApp::printedLine(const std::string& line) const {
 bool TestApp::printedContaining(const std::string& part) const {
     return std::any_of(printed_.begin(), printed_.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+platform::Stage& TestApp::stage() {
+    return runtime_->service<platform::Stage>();
+}
+
+void TestApp::setOutputSize(int width, int height) {
+    stage().setOutputSize(width, height);
+}
+
+void TestApp::enableDisplay(int width, int height) {
+    if (renderer_) throw std::logic_error("the display is already enabled");
+    renderer_ =
+        std::make_unique<platform::Renderer>(platform::Renderer::Mode::Offscreen, width, height);
+    stage().setOutputSize(renderer_->width(), renderer_->height());
+    drawStep_ = runtime_->addFrameStep(platform::FramePhase::Draw, [this] {
+        stage().draw(*renderer_);
+        renderer_->present();
+    });
+}
+
+platform::Renderer& TestApp::renderer() {
+    if (!renderer_) throw std::logic_error("enableDisplay first");
+    return *renderer_;
+}
+
+std::shared_ptr<platform::Bitmap> TestApp::drawFrame() {
+    stage().draw(renderer());
+    lastFrame_ = renderer().readPixels();
+    return lastFrame_;
+}
+
+std::filesystem::path TestApp::writeFrame(const std::string& name) {
+    const auto frame = drawFrame();
+    std::filesystem::path file = name;
+    if (file.is_relative()) file = testOutputDirectory() / file;
+    std::string error;
+    if (!frame || !frame->savePNG(file, &error)) {
+        throw std::runtime_error("could not write " + file.string() + ": " + error);
+    }
+    return file;
+}
+
+platform::Bitmap::Pixel TestApp::pixelAt(double x, double y) const {
+    if (!lastFrame_) throw std::logic_error("draw a frame first");
+    const auto& m = runtime_->service<platform::Stage>().metrics();
+    return lastFrame_->pixel(static_cast<int>(std::floor(x * m.pixelScale + m.offsetX)),
+                             static_cast<int>(std::floor(y * m.pixelScale + m.offsetY)));
+}
+
+bool TestApp::touch(int id, const std::string& phase, double x, double y,
+                    std::optional<double> timeMs) {
+    return stage().touches().deliver(id, phase, x, y, timeMs.value_or(runtime_->getTimer()));
+}
+
+bool TestApp::tap(double x, double y) {
+    const bool began = touch(1, "began", x, y);
+    const bool ended = touch(1, "ended", x, y);
+    return began || ended;
+}
+
+bool TestApp::key(const std::string& phase, const std::string& keyName) {
+    return platform::deliverKey(*runtime_, platform::KeyPress{phase, keyName});
 }
 
 }  // namespace testing_support
