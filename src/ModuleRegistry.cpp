@@ -15,6 +15,7 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
+#include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
@@ -48,6 +49,8 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("GV", [] { return gv::Value(GV::load()); });
     loader.add("main", [] { return gv::Value(Main::load()); });
     loader.add("gvkit.GVLibrary", [] { return gv::Value(gv::GVLibrary::load()); });
+    loader.add("gvkit.GVLoadingScreen",
+               [] { return gv::Value(std::make_shared<gv::GVLoadingScreen>()); });
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
     loader.add("gvkit.GVNotification", [] { return gv::Value(gv::GVNotification::load()); });
