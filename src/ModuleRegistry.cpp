@@ -12,6 +12,7 @@
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
+#include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
@@ -66,6 +67,7 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVSettingsDB", [] { return gv::Value(gv::GVSettingsDB::create()); });
     // Development aids.
     loader.add("gvkit.GVLogger", [] { return gv::Value(gv::GVLogger::load()); });
+    loader.add("gvkit.GVDebug", [] { return gv::Value(gv::GVDebug::load()); });
     // Device services and notifications.
     loader.add("gvkit.GVNativeInfo", [] { return gv::Value(gv::GVNativeInfo::load()); });
     loader.add("gvkit.GVAnalytics", [] { return gv::Value(gv::GVAnalytics::load()); });

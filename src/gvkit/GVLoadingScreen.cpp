@@ -1,10 +1,12 @@
 #include "gvkit/GVLoadingScreen.hpp"
 
 #include "gvkit/GVTransition.hpp"
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace gv {
@@ -32,10 +34,6 @@ namespace {
 bool deviceFlag(const char* flag) {
     const auto devices = globalTable("platform");
     return devices && devices->truthy(flag);
-}
-
-double globalNumber(const char* name, double fallback) {
-    return globals()->get(name).toNumber().value_or(fallback);
 }
 
 // Starts a tracked tween through the library's tween wrapper, or the platform's engine without it.
