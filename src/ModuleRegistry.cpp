@@ -5,11 +5,18 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
+#include "gvkit/GVCache.hpp"
+#include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
+#include "gvkit/GVEntity.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
+#include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRequire.hpp"
+#include "gvkit/GVScoreNormalizer.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTimer.hpp"
@@ -46,6 +53,31 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVMath", [] { return gv::Value(std::make_shared<gv::GVMath>()); });
     loader.add("gvkit.GVStateMachine",
                [] { return gv::Value(std::make_shared<gv::GVStateMachine>()); });
+    loader.add("gvkit.GVNormalizer",
+               [] { return gv::Value(std::make_shared<gv::GVNormalizer>()); });
+    loader.add("gvkit.GVScoreNormalizer", [] {
+        platform::require("gvkit.GVNormalizer");
+        return gv::Value(std::make_shared<gv::GVScoreNormalizer>());
+    });
+    loader.add("gvkit.GVObjectListeners", [] { return gv::Value(gv::GVObjectListeners::load()); });
+    loader.add("gvkit.GVChronometer", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(
+            gv::GVChronometer::load(platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVReactionTimer", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVStateMachine");
+        return gv::Value(std::make_shared<gv::GVReactionTimer>(
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVEntity", [] {
+        platform::require("gvkit.GVTransitionImproved");
+        return gv::Value(
+            gv::GVEntity::load(platform::requireAs<gv::GVNotification>("gvkit.GVNotification"),
+                               platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVCache", [] { return gv::Value(std::make_shared<gv::GVCache>()); });
 }
 
 }  // namespace zorvane
