@@ -8,6 +8,7 @@
 #include "gvkit/GVCache.hpp"
 #include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
+#include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNormalizer.hpp"
@@ -17,12 +18,15 @@
 #include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVScoreNormalizer.hpp"
+#include "gvkit/GVScreenDimensions.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVUtil.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/widget/WidgetLibrary.hpp"
 
 namespace zorvane {
 
@@ -78,6 +82,13 @@ void registerModules(platform::ModuleLoader& loader) {
                                platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
     });
     loader.add("gvkit.GVCache", [] { return gv::Value(std::make_shared<gv::GVCache>()); });
+    loader.add("gvkit.GVScreenDimensions",
+               [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
+    loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });
+    loader.add("gvkit.GVUtil", [] { return gv::Value(std::make_shared<gv::GVUtil>()); });
+    // The platform's widget library, served from the library's old folder as version "v1".
+    loader.add("gvkit.old.widget-v1",
+               [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
 }
 
 }  // namespace zorvane

@@ -5,9 +5,22 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/core/Globals.hpp"
+#include "platform/display/DataModules.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/KeyInput.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/render/Renderer.hpp"
+
+// Mesa's software rasteriser keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\n"
+           "leak:libLLVM\nleak:libglapi\nleak:libdrm\n";
+}
 
 namespace testing_support {
 
@@ -19,10 +32,16 @@ std::filesystem::path uniqueRoot() {
 }
 }  // namespace
 
+std::filesystem::path testOutputDirectory() {
+    std::filesystem::path dir = ZORVANE_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     gv::resetGlobals();
-    previousSink_ = platform::setConsoleSink(
-        [this](std::string_view line) { printed_.emplace_back(line); });
+    previousSink_ =
+        platform::setConsoleSink([this](std::string_view line) { printed_.emplace_back(line); });
     runtime_ = std::make_unique<platform::Runtime>(clock_);
     root_ = uniqueRoot();
     documents_ = root_ / "documents";
@@ -32,14 +51,21 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     auto& folders = runtime_->service<platform::Folders>();
     folders.setDocumentsDirectory(documents_);
     folders.setTemporaryDirectory(temporary_);
+    platform::installDataModuleReader(*runtime_);
 }
 
 TestApp::~TestApp() {
     gv::resetGlobals();
+    if (drawStep_) runtime_->removeFrameStep(drawStep_);
     runtime_.reset();
+    renderer_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     platform::setConsoleSink(std::move(previousSink_));
+}
+
+void TestApp::useTemporaryResources() {
+    runtime_->service<platform::Folders>().setResourceDirectory(temporary_);
 }
 
 bool TestApp::printedLine(const std::string& line) const {
@@ -49,6 +75,69 @@ bool TestApp::printedLine(const std::string& line) const {
 bool TestApp::printedContaining(const std::string& part) const {
     return std::any_of(printed_.begin(), printed_.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+platform::Stage& TestApp::stage() {
+    return runtime_->service<platform::Stage>();
+}
+
+void TestApp::setOutputSize(int width, int height) {
+    stage().setOutputSize(width, height);
+}
+
+void TestApp::enableDisplay(int width, int height) {
+    if (renderer_) throw std::logic_error("the display is already enabled");
+    renderer_ =
+        std::make_unique<platform::Renderer>(platform::Renderer::Mode::Offscreen, width, height);
+    stage().setOutputSize(renderer_->width(), renderer_->height());
+    drawStep_ = runtime_->addFrameStep(platform::FramePhase::Draw, [this] {
+        stage().draw(*renderer_);
+        renderer_->present();
+    });
+}
+
+platform::Renderer& TestApp::renderer() {
+    if (!renderer_) throw std::logic_error("enableDisplay first");
+    return *renderer_;
+}
+
+std::shared_ptr<platform::Bitmap> TestApp::drawFrame() {
+    stage().draw(renderer());
+    lastFrame_ = renderer().readPixels();
+    return lastFrame_;
+}
+
+std::filesystem::path TestApp::writeFrame(const std::string& name) {
+    const auto frame = drawFrame();
+    std::filesystem::path file = name;
+    if (file.is_relative()) file = testOutputDirectory() / file;
+    std::string error;
+    if (!frame || !frame->savePNG(file, &error)) {
+        throw std::runtime_error("could not write " + file.string() + ": " + error);
+    }
+    return file;
+}
+
+platform::Bitmap::Pixel TestApp::pixelAt(double x, double y) const {
+    if (!lastFrame_) throw std::logic_error("draw a frame first");
+    const auto& m = runtime_->service<platform::Stage>().metrics();
+    return lastFrame_->pixel(static_cast<int>(std::floor(x * m.pixelScale + m.offsetX)),
+                             static_cast<int>(std::floor(y * m.pixelScale + m.offsetY)));
+}
+
+bool TestApp::touch(int id, const std::string& phase, double x, double y,
+                    std::optional<double> timeMs) {
+    return stage().touches().deliver(id, phase, x, y, timeMs.value_or(runtime_->getTimer()));
+}
+
+bool TestApp::tap(double x, double y) {
+    const bool began = touch(1, "began", x, y);
+    const bool ended = touch(1, "ended", x, y);
+    return began || ended;
+}
+
+bool TestApp::key(const std::string& phase, const std::string& keyName) {
+    return platform::deliverKey(*runtime_, platform::KeyPress{phase, keyName});
 }
 
 }  // namespace testing_support

@@ -2,18 +2,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Console.hpp"
+#include "platform/render/Bitmap.hpp"
 #include "platform/runtime/Runtime.hpp"
+
+namespace platform {
+class Renderer;
+class Stage;
+}  // namespace platform
 
 namespace testing_support {
 
 // A headless world for one test: a runtime on the virtual clock, fresh globals and a captured
-// console. Destroying it restores the console.
+// console. Destroying it restores the console. Data modules are read from the resource folder.
+//
+// Drawing is opt-in: `enableDisplay` makes an offscreen renderer of the given pixel size, and
+// tests that do not draw pay nothing for it. Touches and keys can be injected with or without it.
 class TestApp {
-public:
+  public:
     TestApp();
     ~TestApp();
     TestApp(const TestApp&) = delete;
@@ -24,6 +34,9 @@ public:
     // This test's own documents and temporary folders, removed when the test ends.
     const std::filesystem::path& documentsDirectory() const { return documents_; }
     const std::filesystem::path& temporaryDirectory() const { return temporary_; }
+    // Makes the temporary folder the resource folder too, for tests with their own image and
+    // descriptor fixtures.
+    void useTemporaryResources();
 
     // Runs the frames of the next `ms` milliseconds.
     void advance(double ms) { runtime_->advance(ms); }
@@ -35,7 +48,30 @@ public:
     bool printedContaining(const std::string& part) const;
     void clearPrinted() { printed_.clear(); }
 
-private:
+    // The stage, and the size in pixels it lays the content area out for (960 x 640 at first).
+    platform::Stage& stage();
+    void setOutputSize(int width, int height);
+
+    // A headless renderer of that many pixels; every frame's Draw phase then draws the stage.
+    void enableDisplay(int width = 960, int height = 640);
+    bool hasDisplay() const { return static_cast<bool>(renderer_); }
+    platform::Renderer& renderer();
+    // Draws the stage now and reads the frame back.
+    std::shared_ptr<platform::Bitmap> drawFrame();
+    // Draws the stage and writes the frame as a PNG into the test output folder (or a path);
+    // returns the file written.
+    std::filesystem::path writeFrame(const std::string& name);
+    // The colour of the last drawn frame at a point in content coordinates.
+    platform::Bitmap::Pixel pixelAt(double x, double y) const;
+
+    // Touches at content coordinates; the time defaults to the clock's present.
+    bool touch(int id, const std::string& phase, double x, double y,
+               std::optional<double> timeMs = std::nullopt);
+    // A touch that begins and ends at one point (touch 1).
+    bool tap(double x, double y);
+    bool key(const std::string& phase, const std::string& keyName);
+
+  private:
     std::filesystem::path root_;
     std::filesystem::path documents_;
     std::filesystem::path temporary_;
@@ -43,6 +79,12 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::vector<std::string> printed_;
     platform::ConsoleSink previousSink_;
+    std::unique_ptr<platform::Renderer> renderer_;
+    std::shared_ptr<platform::Bitmap> lastFrame_;
+    int drawStep_ = 0;
 };
+
+// The folder tests write pictures to for people to look at.
+std::filesystem::path testOutputDirectory();
 
 }  // namespace testing_support

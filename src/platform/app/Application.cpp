@@ -5,8 +5,16 @@
 #include <charconv>
 #include <stdexcept>
 
+#include <algorithm>
+
 #include "platform/core/Console.hpp"
+#include "platform/core/Globals.hpp"
+#include "platform/display/DataModules.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/KeyInput.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace platform {
 
@@ -72,16 +80,6 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, char** argv, std::stri
     return options;
 }
 
-struct Application::Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    ~Window() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 Application::Application(LaunchOptions options) : options_(std::move(options)) {
     std::shared_ptr<Clock> clock;
     if (options_.fixedStep) {
@@ -93,51 +91,152 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
     if (!options_.dataDir.empty()) {
         runtime_->service<Folders>().setDocumentsDirectory(options_.dataDir);
     }
+    installDataModuleReader(*runtime_);
 
-    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-    }
-    window_ = std::make_unique<Window>();
-    window_->window = SDL_CreateWindow("Zorvane!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options_.width, options_.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_->window) {
-        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    }
-    window_->renderer = SDL_CreateRenderer(window_->window, -1, 0);
+    renderer_ = std::make_unique<Renderer>(
+        options_.headless ? Renderer::Mode::Offscreen : Renderer::Mode::Window, options_.width,
+        options_.height);
+    stage().setOutputSize(renderer_->width(), renderer_->height());
 
     runtime_->addFrameStep(FramePhase::Input, [this] { pumpEvents(); });
     runtime_->addFrameStep(FramePhase::Draw, [this] {
-        if (!window_->renderer) return;
-        SDL_SetRenderDrawColor(window_->renderer, 12, 16, 40, 255);
-        SDL_RenderClear(window_->renderer);
-        SDL_RenderPresent(window_->renderer);
+        stage().draw(*renderer_);
+        renderer_->present();
     });
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    // The stage's objects go with the runtime, before the renderer that drew them.
+    runtime_.reset();
+    renderer_.reset();
+}
+
+Stage& Application::stage() {
+    return runtime_->service<Stage>();
+}
 
 void Application::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
             runtime_->raiseSystemEvent("applicationExit");
             runtime_->quit();
-        } else if (event.type == SDL_WINDOWEVENT) {
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !suspended_) {
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            const auto mods = event.key.keysym.mod;
+            deliverKey(*runtime_,
+                       KeyPress{event.type == SDL_KEYDOWN ? "down" : "up",
+                                keyNameForSdlKey(event.key.keysym.sym), (mods & KMOD_SHIFT) != 0,
+                                (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0});
+            break;
+        }
+        default:
+            handlePointer(event);
+            break;
+    }
+}
+
+void Application::handleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!suspended_) {
                 suspended_ = true;
                 runtime_->raiseSystemEvent("applicationSuspend");
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && suspended_) {
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (suspended_) {
                 suspended_ = false;
                 runtime_->raiseSystemEvent("applicationResume");
             }
-        }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer_->refreshOutputSize();
+            stage().setOutputSize(renderer_->width(), renderer_->height());
+            break;
+        default:
+            break;
     }
+}
+
+Point Application::outputPoint(double windowX, double windowY) const {
+    // Window coordinates to output pixels (they differ on high-density screens), then to content.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(renderer_->window(), &w, &h);
+    const double px = windowX * renderer_->width() / std::max(1, w);
+    const double py = windowY * renderer_->height() / std::max(1, h);
+    return runtime_->service<Stage>().metrics().pixelToContent(px, py);
+}
+
+void Application::handlePointer(const SDL_Event& event) {
+    auto& touches = stage().touches();
+    const double now = runtime_->getTimer();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            // With multi-touch on, fingers speak for themselves: skip the mouse SDL makes of them.
+            const Uint32 which =
+                event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
+            if (which == SDL_TOUCH_MOUSEID && touches.multitouch()) break;
+            if (event.type == SDL_MOUSEMOTION) {
+                if (!mouseDown_) break;
+                const Point p = outputPoint(event.motion.x, event.motion.y);
+                touches.deliver(1, "moved", p.x, p.y, now);
+                break;
+            }
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            const Point p = outputPoint(event.button.x, event.button.y);
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            touches.deliver(1, mouseDown_ ? "began" : "ended", p.x, p.y, now);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!touches.multitouch()) break;
+            const Point p = runtime_->service<Stage>().metrics().pixelToContent(
+                static_cast<double>(event.tfinger.x) * renderer_->width(),
+                static_cast<double>(event.tfinger.y) * renderer_->height());
+            // Touch 1 is the mouse; fingers count from 2.
+            const int id = static_cast<int>(event.tfinger.fingerId % 1000000) + 2;
+            const char* phase = event.type == SDL_FINGERDOWN ? "began"
+                                : event.type == SDL_FINGERUP ? "ended"
+                                                             : "moved";
+            touches.deliver(id, phase, p.x, p.y, now);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool Application::writeScreenshot() {
+    stage().draw(*renderer_);
+    const auto frame = renderer_->readPixels();
+    std::string error = "the frame could not be read";
+    if (frame && frame->savePNG(options_.screenshot, &error)) return true;
+    print("zorvane: could not write the screenshot " + options_.screenshot + ": " + error);
+    return false;
 }
 
 int Application::run(const std::function<void(Application&)>& entry) {
     if (entry) entry(*this);
+    // The content settings the entry routine published, if it did.
+    if (const auto application = gv::globalTable("application")) {
+        if (const auto content = application->table("content")) {
+            stage().configure(ContentSettings::fromTable(content));
+        }
+    }
     runtime_->raiseSystemEvent("applicationStart");
 
     if (options_.frames) {
@@ -149,9 +248,11 @@ int Application::run(const std::function<void(Application&)>& entry) {
             }
         }
         if (!runtime_->quitRequested()) runtime_->raiseSystemEvent("applicationExit");
-        return 0;
+    } else {
+        runtime_->runLoop();
     }
-    runtime_->runLoop();
+    // The stage as the last frame left it.
+    if (!options_.screenshot.empty() && !writeScreenshot()) return 1;
     return 0;
 }
 

@@ -6,9 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/Geometry.hpp"
 #include "platform/runtime/Runtime.hpp"
 
+union SDL_Event;
+
 namespace platform {
+
+class Renderer;
+class Stage;
 
 // Launch options of the application.
 struct LaunchOptions {
@@ -18,15 +24,18 @@ struct LaunchOptions {
     std::string dataDir;                  // documents folder
     int width = 960;                      // window or surface size in pixels
     int height = 640;
-    bool fixedStep = false;               // every frame advances the clock by exactly 1000/60 ms
+    bool fixedStep = false;  // every frame advances the clock by exactly 1000/60 ms
 };
 
 // Parses the command line; on an error returns nothing and sets `error`.
 std::optional<LaunchOptions> parseLaunchOptions(int argc, char** argv, std::string* error);
 
-// The application: the runtime with its clock, the window (or a headless surface) and the loop.
+// The application: the runtime with its clock, the window (or a headless surface) with the
+// 480 x 320 stage letterboxed into it, input and the loop. The left mouse button is touch 1;
+// fingers are touches of their own while multi-touch is switched on. Keys arrive with their
+// names, Escape as "back". With a screenshot file, the last frame is written as PNG at exit.
 class Application {
-public:
+  public:
     explicit Application(LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -34,19 +43,26 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     const LaunchOptions& options() const { return options_; }
+    Renderer& renderer() { return *renderer_; }
+    Stage& stage();
 
     // Runs the entry routine, raises "applicationStart", then runs frames until the window closes,
     // the application quits or the frame budget is used. Returns the process exit code.
     int run(const std::function<void(Application&)>& entry);
 
-private:
+  private:
     void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handlePointer(const SDL_Event& event);
+    Point outputPoint(double windowX, double windowY) const;
+    bool writeScreenshot();
 
     LaunchOptions options_;
     std::unique_ptr<Runtime> runtime_;
-    struct Window;
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
     bool suspended_ = false;
+    bool mouseDown_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,89 @@
+// Speed of the display layer: one headless frame of 1,000 sheet images with alpha and rotation
+// at 960 x 640, and one hit-test through 1,000 objects. A frame lasts 16.7 ms at 60 fps.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/core/Json.hpp"
+#include "platform/display/Display.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/render/Renderer.hpp"
+#include "support/TestApp.hpp"
+
+using namespace platform;
+
+namespace {
+
+// A 256 x 64 atlas of four 64 x 64 frames, each a soft disc of its own colour.
+ImageSheetPtr makeSheet() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int frame = x / 64;
+            const double dx = x % 64 - 31.5, dy = y - 31.5;
+            const bool inside = dx * dx + dy * dy < 30 * 30;
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(frame == 0 ? 255 : 60),
+                                         static_cast<std::uint8_t>(frame == 1 ? 255 : 60),
+                                         static_cast<std::uint8_t>(frame >= 2 ? 255 : 60),
+                                         static_cast<std::uint8_t>(inside ? 255 : 0)});
+        }
+    }
+    const auto sheet = gv::json::decode(R"({"frames": [
+        {"x": 0, "y": 0, "width": 64, "height": 64}, {"x": 64, "y": 0, "width": 64, "height": 64},
+        {"x": 128, "y": 0, "width": 64, "height": 64}, {"x": 192, "y": 0, "width": 64, "height": 64}],
+        "sheetContentWidth": 256, "sheetContentHeight": 64})");
+    return ImageSheet::fromTable(Bitmap::fromPixels(256, 64, std::move(pixels)), sheet->asTable(),
+                                 nullptr);
+}
+
+void DrawThousandSheetImagesAt960x640(benchmark::State& state) {
+    testing_support::TestApp app;
+    app.enableDisplay(960, 640);
+    const auto sheet = makeSheet();
+    for (int i = 0; i < 1000; ++i) {
+        // 64-pixel images: 32 content units at 2 pixels per unit.
+        auto image =
+            display::newImageRect(nullptr, sheet, static_cast<std::size_t>(i % 4 + 1), 32, 32);
+        image->setPosition((i * 37) % 480, (i * 53) % 320);
+        image->setAlpha(0.5 + (i % 5) / 10.0);
+        if (i % 2) image->setRotation(i % 360);
+    }
+    Renderer& renderer = app.renderer();
+    for (auto _ : state) {
+        app.stage().draw(renderer);
+        renderer.present();
+        renderer.finish();
+    }
+}
+
+void HitTestThroughThousandObjects(benchmark::State& state) {
+    testing_support::TestApp app;
+    // Ten groups of a hundred small rectangles, some turned and scaled, spread over the stage;
+    // the touch lands on the bottom-most one, so every object is looked at.
+    std::vector<GroupPtr> groups;
+    for (int g = 0; g < 10; ++g) {
+        auto group = display::newGroup();
+        group->setPosition(g * 3, g * 2);
+        for (int i = 0; i < 100; ++i) {
+            auto rect = display::newRect(group, (i * 37) % 440, (i * 53) % 280 + 20, 30, 30);
+            if (i % 3 == 0) rect->setRotation(i);
+            if (i % 4 == 0) rect->setScale(1.5, 0.5);
+        }
+        groups.push_back(group);
+    }
+    std::vector<DisplayObject*> hits;
+    hits.reserve(64);
+    auto& touches = app.stage().touches();
+    for (auto _ : state) {
+        touches.hitTest(Point{200, 150}, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits.size());
+}
+
+}  // namespace
+
+BENCHMARK(DrawThousandSheetImagesAt960x640)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(HitTestThroughThousandObjects)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
