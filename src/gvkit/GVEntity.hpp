@@ -7,17 +7,22 @@
 #include "platform/core/Module.hpp"
 #include "platform/core/Table.hpp"
 
+namespace platform {
+class DisplayObject;
+}
+
 namespace gv {
 
 class GVNotification;
 class GVTimer;
 
-// Turns a record into a game entity with a managed lifecycle: named timers and tweens, and a
-// subscription on the notification bus of load time to the game's pause, resume, restart, game
-// over and exit notifications, whose names the application keeps in the globals
-// kPauseNotification, kResumeNotification, kRestartNotification, kGameOverNotification and
-// kExitGameNotification (read at every init and finish). The object's optional hooks onInit,
-// onPause, onResume and onFinish are called with the object.
+// Turns a record or a display object into a game entity with a managed lifecycle: named timers
+// and tweens, and a subscription on the notification bus of load time to the game's pause,
+// resume, restart, game over and exit notifications, whose names the application keeps in the
+// globals kPauseNotification, kResumeNotification, kRestartNotification, kGameOverNotification
+// and kExitGameNotification (read at every init and finish). The object's optional hooks onInit,
+// onPause, onResume and onFinish are called with the object. A display object keeps the
+// entity's fields in its property table.
 class GVEntity : public Module {
 public:
     GVEntity(std::shared_ptr<GVNotification> bus, std::shared_ptr<GVTimer> timers);
@@ -30,18 +35,21 @@ public:
     // hooks are given, the four hooks taken from them (a hook they lack is cleared). Returns the
     // object.
     TablePtr extend(const TablePtr& object, const TablePtr& hooks = nullptr);
+    std::shared_ptr<platform::DisplayObject> extend(
+        const std::shared_ptr<platform::DisplayObject>& object, const TablePtr& hooks = nullptr);
 
+    // The operations take the entity: the record, or the display object.
     // Subscribes the entity and calls onInit; nothing when initialized or finished.
-    void init(const TablePtr& entity);
+    void init(const Value& entity);
     // Pauses the entity's timers, then its tweens, then calls onPause.
-    void doPause(const TablePtr& entity);
+    void doPause(const Value& entity);
     // Resumes the entity's timers, then its tweens, then calls onResume.
-    void resume(const TablePtr& entity);
+    void resume(const Value& entity);
     // Stops the timers, cancels the tweens, drops the subscriptions and calls onFinish; nothing
     // when finished.
-    void finish(const TablePtr& entity);
+    void finish(const Value& entity);
     // finish, clear both flags, init.
-    void restart(const TablePtr& entity);
+    void restart(const Value& entity);
 
 private:
     struct Subscription {
@@ -49,8 +57,10 @@ private:
         FunctionPtr listener;
     };
 
+    // Installs the entity's fields on the table that holds them.
+    void extendFields(const TablePtr& fields, const TablePtr& hooks);
     // A function that applies the operation to the entity given as its first argument.
-    FunctionPtr calling(void (GVEntity::*act)(const TablePtr&));
+    FunctionPtr calling(void (GVEntity::*act)(const Value&));
 
     std::shared_ptr<GVNotification> bus_;
     std::shared_ptr<GVTimer> timers_;

@@ -6,6 +6,7 @@
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/core/Table.hpp"
+#include "platform/display/DisplayObject.hpp"
 #include "platform/runtime/EventDispatcher.hpp"
 
 namespace gv {
@@ -51,7 +52,16 @@ GVObjectListeners::Listeners GVObjectListeners::listenersOf(
     return out;
 }
 
-GVObjectListeners::Listeners GVObjectListeners::listenersOf(const Value&, const std::string&) {
+GVObjectListeners::Listeners GVObjectListeners::listenersOf(const platform::DisplayObject& object,
+                                                            const std::string& eventName) {
+    return {object.functionListeners(eventName), object.objectListeners(eventName)};
+}
+
+GVObjectListeners::Listeners GVObjectListeners::listenersOf(const Value& object,
+                                                            const std::string& eventName) {
+    if (const auto display = object.toObject<platform::DisplayObject>()) {
+        return listenersOf(*display, eventName);
+    }
     return {};
 }
 

@@ -8,8 +8,9 @@
 #include "platform/core/Value.hpp"
 
 namespace platform {
+class DisplayObject;
 class EventDispatcher;
-}
+}  // namespace platform
 
 namespace gv {
 
@@ -30,7 +31,9 @@ public:
     };
     static Listeners listenersOf(const platform::EventDispatcher& dispatcher,
                                  const std::string& eventName);
-    // A display object's listeners; an object of another kind has none.
+    static Listeners listenersOf(const platform::DisplayObject& object,
+                                 const std::string& eventName);
+    // A display object's listeners; a value of another kind has none.
     static Listeners listenersOf(const Value& object, const std::string& eventName);
 
     // Whether there is at least one listener of either kind.

@@ -13,6 +13,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Group.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/FakeAnimatable.hpp"
 #include "support/TestApp.hpp"
@@ -220,4 +221,34 @@ TEST_F(EntityFixture, InitNeedsEveryNotificationName) {
     // Nothing was registered, not even the names before the missing one.
     EXPECT_FALSE(bus->notify("pause"));
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EntityFixture, ADisplayGroupKeepsItsEntityFieldsInItsPropertyTable) {
+    const auto group = platform::Group::create();
+    EXPECT_EQ(entities->extend(group, hooks("group")), group);
+    const auto fields = group->properties();
+    EXPECT_TRUE(fields->get("timerControls").toObject<gv::TimerControls>());
+    EXPECT_EQ(group->get("initialized"), Value(false));
+
+    // Hooks are called with the group itself.
+    Value heardWith;
+    fields->set("onPause",
+                gv::makeProcedure([&](const gv::Args& args) { heardWith = args.at(0); }));
+    fields->get("init").call({Value(group)});
+    notify("pause");
+    EXPECT_EQ(heardWith, Value(group));
+    notify("restart");
+    notify("gameOver");
+    EXPECT_EQ(calls, (Calls{"group:init", "group:finish", "group:init", "group:finish"}));
+    EXPECT_EQ(group->get("finished"), Value(true));
+}
+
+TEST_F(EntityFixture, OperationsNeedARecordOrADisplayObject) {
+    try {
+        entities->init(Value(3));
+        ADD_FAILURE() << "init took a number";
+    } catch (const gv::AssertionError& e) {
+        EXPECT_STREQ(e.what(),
+                     "ERROR : GVEntity : init - the entity must be a record or a display object");
+    }
 }

@@ -8,6 +8,8 @@
 #include "platform/core/EventListener.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Group.hpp"
+#include "platform/display/Shape.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/TestApp.hpp"
 
@@ -80,6 +82,43 @@ TEST_F(ListenersFixture, EachKindIsSearchedInItsOwnList) {
             << c.what;
     }
     EXPECT_FALSE(GVObjectListeners::isListenerOnObject(events(), "other", first));
+}
+
+TEST_F(ListenersFixture, DisplayObjectListenersThroughTheGlobalFunctions) {
+    ASSERT_TRUE(platform::requireAs<GVObjectListeners>("gvkit.GVObjectListeners"));
+    const auto globals = gv::globals();
+    const auto has = globals->get("hasListenerForEvent");
+    const auto on = globals->get("isListenerOnObject");
+    const auto list = globals->get("getListenersForEvent");
+
+    const auto box = platform::Rect::create(10, 10);
+    const auto group = platform::Group::create();
+    group->insert(box);
+    box->addEventListener("touch", record);
+    box->addEventListener("touch", second);
+    box->addEventListener("touch", first);
+    box->addEventListener("tap", handler);
+
+    EXPECT_EQ(GVObjectListeners::getListenersForEvent(*box, "touch"),
+              (std::vector<Value>{second, first, record}));
+    const auto listed = list.call({Value(box), "touch"}).toTable();
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->length(), 3u);
+    EXPECT_EQ(listed->at(1), second);
+    EXPECT_EQ(listed->at(3), record);
+
+    EXPECT_EQ(has.call({Value(box), "tap"}), Value(true));
+    EXPECT_EQ(has.call({Value(box), "enterFrame"}), Value(false));
+    EXPECT_EQ(on.call({Value(box), "touch", first}), Value(true));
+    EXPECT_EQ(on.call({Value(box), "touch", record}), Value(true));
+    EXPECT_EQ(on.call({Value(box), "tap", handler}), Value(true));
+    EXPECT_EQ(on.call({Value(box), "tap", first}), Value(false));
+
+    // A group's listeners are its own, not its children's; an object that never had a listener
+    // has none.
+    EXPECT_EQ(has.call({Value(group), "touch"}), Value(false));
+    EXPECT_TRUE(list.call({Value(group), "touch"}).toTable()->empty());
+    EXPECT_FALSE(GVObjectListeners::hasListenerForEvent(*platform::Rect::create(1, 1), "touch"));
 }
 
 TEST_F(ListenersFixture, GlobalFunctionsOnAnObjectWithoutListeners) {
