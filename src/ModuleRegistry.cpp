@@ -5,6 +5,7 @@
 #include "Constants.hpp"
 #include "GV.hpp"
 #include "GVConfig.hpp"
+#include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
@@ -135,6 +136,8 @@ void registerModules(platform::ModuleLoader& loader) {
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
+    // The game's scenes and their shared look.
+    loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
 }
 
 }  // namespace zorvane
