@@ -5,6 +5,8 @@
 #include "Constants.hpp"
 #include "GV.hpp"
 #include "GVConfig.hpp"
+#include "Screens/ScreenGame/Hud.hpp"
+#include "Screens/ScreenPause/ScreenPause.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
@@ -138,6 +140,11 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
+    loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });
+    loader.add("Screens.ScreenPause.ScreenPause", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ScreenPause>());
+    });
 }
 
 }  // namespace zorvane

@@ -1,0 +1,328 @@
+#include "Screens/ScreenGame/Hud.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "Constants.hpp"
+#include "GVConfig.hpp"
+#include "Screens/Style.hpp"
+#include "gvkit/GVAudio.hpp"
+#include "gvkit/GVCredits.hpp"
+#include "gvkit/GVNotification.hpp"
+#include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/GVTransition.hpp"
+#include "gvkit/GVUtil.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/core/Globals.hpp"
+#include "platform/display/Display.hpp"
+#include "platform/runtime/Require.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/widget/WidgetLibrary.hpp"
+
+namespace zorvane {
+
+namespace {
+
+constexpr const char* kModule = "Hud";
+constexpr double kDialSteps = 12;
+constexpr double kDialInset = 10;
+constexpr double kLabelRise = 40;
+constexpr double kPauseButtonSize = 30;
+
+double screenMetric(const char* name, double fallback) {
+    return gv::globals()->numberOr(name, fallback);
+}
+
+bool isEndlessMode() {
+    const auto settings = gv::global<gv::GVSettingsFile>("GVSettings");
+    return settings && settings->read("selectedGame") == gv::Value(kEndlessmode);
+}
+
+double markersHeld() {
+    const auto credits = gv::global<gv::GVCredits>("GVCredits");
+    return credits ? credits->getCredits(gv::Value(kCreditMarker)).toNumber().value_or(0) : 0;
+}
+
+void playSound(std::string_view title) {
+    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->playSound(gv::Value(title));
+}
+
+void stopSound(std::string_view title) {
+    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->stopSound(gv::Value(title));
+}
+
+void notify(std::string_view name) {
+    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
+        bus->notify(gv::Value(name));
+    }
+}
+
+// A platform tween, tracked by the library's wrapper once it is up.
+platform::EngineTweenPtr tween(const std::shared_ptr<platform::Animatable>& target,
+                               platform::TweenParams params) {
+    if (const auto transition = gv::global<gv::GVTransition>("GVTransition")) {
+        return transition->to(target, std::move(params));
+    }
+    return platform::Runtime::current().service<platform::TweenService>().to(target,
+                                                                             std::move(params));
+}
+
+platform::TweenParams tweenTo(const char* property, double value, double time, double delay) {
+    platform::TweenParams params;
+    params.properties = {{property, value}};
+    params.time = time;
+    params.delay = delay;
+    return params;
+}
+
+std::string twoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+}  // namespace
+
+gv::Value Hud::load() {
+    platform::require(std::string(screensPath) + "Style");
+    return gv::Value(gv::Table::of({{"new", gv::makeFunction([](const gv::Args& args) {
+                                         return gv::Value(create(gv::arg(args, 0).toTable()));
+                                     })}}));
+}
+
+std::shared_ptr<Hud> Hud::create(const gv::TablePtr& configuration) {
+    auto hud = std::shared_ptr<Hud>(new Hud());
+    platform::display::stageGroup()->insert(hud);
+    hud->build(configuration ? configuration : gv::Table::make());
+    return hud;
+}
+
+gv::FunctionPtr Hud::procedure(void (Hud::*operation)()) {
+    return gv::makeProcedure(
+        [weak = std::weak_ptr<Hud>(std::static_pointer_cast<Hud>(sharedFromThis())),
+         operation](const gv::Args&) {
+            if (const auto self = weak.lock()) ((*self).*operation)();
+        });
+}
+
+void Hud::build(const gv::TablePtr& configuration) {
+    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
+    gv::check(util != nullptr, kModule, "new", "GVUtil is not available");
+    std::tie(sheet_, info_) =
+        util->newImageSheet(gv::Value(std::string(gameResourcesFolder) + "Hud-sheet.png"),
+                            gv::Value(std::string(gameResourcesPath) + "Hud-sheet"));
+    const double left = screenMetric("screenLeft", 0);
+    const double right = screenMetric("screenRight", 480);
+    const double top = screenMetric("screenTop", 0);
+    const auto frameOf = [this](const char* name) {
+        return gv::GVUtil::frameIndexesFromImageSheetByName(info_, gv::Value(name))->at(1);
+    };
+
+    // Pause button, drawn 30 x 30.
+    timeLeft_ = kStartingTimeLeft;
+    pauseButton_ = platform::WidgetLibrary::newButton(gv::Table::of({
+        {"id", "pauseButton"},
+        {"sheet", sheet_},
+        {"defaultIndex", frameOf("bt_pause_notpressed")},
+        {"overIndex", frameOf("bt_pause_pressed")},
+        {"width", kPauseButtonSize},
+        {"height", kPauseButtonSize},
+        {"onRelease", procedure(&Hud::pauseGame)},
+    }));
+    pauseButton_->setPosition(right - 23, top + 24);
+    insert(pauseButton_);
+
+    // The catches icon with its top-left corner 10 in, the score to its right.
+    const double iconWidth = 61;
+    const double iconHeight = 40;
+    auto icon = platform::display::newImageRect(
+        std::static_pointer_cast<platform::Group>(sharedFromThis()), sheet_,
+        static_cast<std::size_t>(frameOf("catches").asNumber()), iconWidth, iconHeight);
+    icon->setPosition(left + 10 + iconWidth / 2, top + 10 + iconHeight / 2);
+    platform::TextOptions score;
+    score.text = "0";
+    score.font = Style::defaultFont;
+    score.fontSize = 40;
+    scoreText_ = platform::Text::create(score);
+    scoreText_->setFillColour(255, 255, 255, 255);
+    scoreText_->setReferencePoint(platform::ReferencePoint::CenterLeft);
+    scoreText_->setPosition(icon->x() + 35, icon->y() + 2);
+    insert(scoreText_);
+
+    // The error marks, centred left of the pause button.
+    lives_ =
+        HudLives::create(sheet_, info_, static_cast<int>(configuration->numberOr("livesCount", 3)));
+    lives_->setReferencePoint(platform::ReferencePoint::TopCenter);
+    lives_->setPosition(right - 50 - kPauseButtonSize, top + 7);
+    insert(lives_);
+
+    if (!isEndlessMode()) buildClock(configuration);
+    if (markersHeld() > 0) buildMarkerButton();
+    addEventListeners();
+}
+
+void Hud::buildClock(const gv::TablePtr& configuration) {
+    initialTime_ = configuration->numberOr("initialTime", 60);
+    auto sequences = gv::Table::make();
+    for (int step = 0; step <= static_cast<int>(kDialSteps); ++step) {
+        sequences->append(gv::Table::of({
+            {"name", twoDigits(step)},
+            {"frames", gv::GVUtil::frameIndexesFromImageSheetByName(
+                           info_, gv::Value("timer" + twoDigits(step)))},
+            {"time", 10},
+            {"loopCount", 1},
+        }));
+    }
+    timeText_ = platform::display::newSprite(
+        std::static_pointer_cast<platform::Group>(sharedFromThis()), sheet_, sequences);
+    timeText_->setPosition(
+        screenMetric("screenRight", 480) - kDialInset - timeText_->width() / 2,
+        screenMetric("screenBottom", 320) - kDialInset - timeText_->height() / 2);
+
+    platform::TextOptions label;
+    label.text = "s";
+    label.font = Style::defaultFont;
+    label.fontSize = 20;
+    timeLabel_ = platform::Text::create(label);
+    timeLabel_->setFillColour(255, 255, 255, 255);
+    timeLabel_->setPosition(timeText_->x(), timeText_->y());
+    timeLabel_->setAlpha(0);
+    insert(timeLabel_);
+}
+
+void Hud::buildMarkerButton() {
+    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
+    gv::check(style != nullptr, kModule, "new", "Style is not available");
+    markerButton_ = style->addButton(
+        std::static_pointer_cast<platform::Group>(sharedFromThis()),
+        gv::Table::of({
+            {"imageSheet", sheet_},
+            {"sheetInfo", info_},
+            {"defaultImage", "button_marker"},
+            {"overImage", "button_marker_down"},
+            {"label", markersHeld()},
+            {"labelColor", gv::Table::of({{"default", gv::Table::list({255, 255, 255, 255})},
+                                          {"over", gv::Table::list({150, 150, 150, 255})}})},
+            {"xOffset", 10},
+            {"yOffset", 8},
+            {"x", screenMetric("screenRight", 480) - 100},
+            {"y", screenMetric("screenBottom", 320) - 31},
+            {"onRelease", procedure(&Hud::markerPress)},
+        }));
+}
+
+void Hud::pauseGame() {
+    playSound(kButtonSound1);
+    platform::SceneOptions overlay;
+    overlay.effect = "crossFade";
+    overlay.time = kPauseCrossFade;
+    overlay.isModal = true;
+    platform::Runtime::current().service<platform::SceneManager>().showOverlay(
+        std::string(pauseScreenScriptFile), overlay);
+    notify(pauseNotification);
+}
+
+void Hud::markerPress() {
+    playSound(kButtonSound1);
+    if (markersHeld() <= 0) return;
+    notify(markerNotification);
+    const auto credits = gv::global<gv::GVCredits>("GVCredits");
+    if (!credits) return;
+    const double left = credits->removeCredits(gv::Value(kCreditMarker));
+    if (markerButton_) markerButton_->setLabel(gv::formatNumber(left));
+}
+
+void Hud::updateScoreText(double score) {
+    // "%d": the whole part.
+    scoreText_->setText(std::to_string(static_cast<long long>(score)));
+}
+
+void Hud::updateLives(double lives) {
+    lives_->setLives(lives);
+}
+
+void Hud::updateTimeText(double seconds) {
+    if (!isEndlessMode() && timeText_ && initialTime_) {
+        // The first step whose share of the round's time has been reached; above 0 and below
+        // the first step the dial keeps what it shows.
+        const double total = *initialTime_;
+        std::optional<int> step;
+        for (int k = static_cast<int>(kDialSteps); k >= 1 && !step; --k) {
+            if (seconds >= total * k / kDialSteps) step = k;
+        }
+        if (!step && seconds <= 0) step = 0;
+        if (step) timeText_->setSequence(twoDigits(*step));
+        timeText_->play();
+
+        if (seconds > timeLeft_) showTimeGained(seconds - timeLeft_);
+        if (seconds < kLowTime) {
+            blinkLowTime();
+            playSound(kLowTimeSound);
+        } else {
+            stopSound(kLowTimeSound);
+        }
+    }
+    timeLeft_ = seconds;
+}
+
+void Hud::showTimeGained(double gain) {
+    // A gain that follows closely on another takes the label over from the start.
+    for (const auto& running : labelTweens_) {
+        if (const auto transition = gv::global<gv::GVTransition>("GVTransition")) {
+            transition->cancel(running);
+        } else {
+            platform::Runtime::current().service<platform::TweenService>().cancel(running);
+        }
+    }
+    timeLabel_->setText("+" + gv::formatNumber(gain) + "s");
+    timeLabel_->setY(timeText_->y());
+    timeLabel_->setAlpha(1);
+    labelTweens_ = {
+        tween(timeLabel_, tweenTo("y", timeLabel_->y() - kLabelRise, 500, 0)),
+        tween(timeLabel_, tweenTo("alpha", 0, 200, 300)),
+    };
+}
+
+void Hud::blinkLowTime() {
+    // Two blinks within the second.
+    tween(timeText_, tweenTo("alpha", 0.5, 250, 0));
+    tween(timeText_, tweenTo("alpha", 1, 250, 250));
+    tween(timeText_, tweenTo("alpha", 0.5, 250, 500));
+    tween(timeText_, tweenTo("alpha", 1, 250, 750));
+}
+
+gv::FunctionPtr Hud::busListener(void (Hud::*update)(double)) {
+    // Registered with the display as target: called with (target, bus, payload).
+    return gv::makeProcedure(
+        [weak = std::weak_ptr<Hud>(std::static_pointer_cast<Hud>(sharedFromThis())),
+         update](const gv::Args& args) {
+            const auto value = gv::arg(args, 2).toNumber();
+            if (const auto self = weak.lock(); self && value) ((*self).*update)(*value);
+        });
+}
+
+void Hud::addEventListeners() {
+    const auto bus = gv::global<gv::GVNotification>("GVNotification");
+    if (!bus) return;
+    removeEventListeners();
+    busListeners_ = {
+        {scoreChangedNotification, busListener(&Hud::updateScoreText)},
+        {livesChangedNotification, busListener(&Hud::updateLives)},
+        {timeChangedNotification, busListener(&Hud::updateTimeText)},
+    };
+    const gv::Value self(sharedFromThis());
+    for (const auto& [name, listener] : busListeners_) {
+        bus->registerListener(gv::Value(name), self, listener);
+    }
+}
+
+void Hud::removeEventListeners() {
+    const auto bus = gv::global<gv::GVNotification>("GVNotification");
+    if (bus) {
+        const gv::Value self(sharedFromThis());
+        for (const auto& [name, listener] : busListeners_) {
+            bus->deregister(gv::Value(name), self, listener);
+        }
+    }
+    busListeners_.clear();
+}
+
+}  // namespace zorvane
