@@ -14,6 +14,7 @@
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -21,6 +22,33 @@
 #include "support/TestApp.hpp"
 
 namespace play_testing {
+
+// A scene that stands in for one not built here: it writes its events down (with the credits
+// held at that moment) and fills the screen with one colour when created.
+class StandInScene : public platform::Scene {
+public:
+    StandInScene(std::string label, std::vector<std::string>& journal)
+        : label_(std::move(label)), journal_(journal) {}
+
+    gv::TablePtr params;  // of the last create
+
+protected:
+    void sceneEvent(const gv::TablePtr& event) override {
+        std::string line = label_ + " " + event->stringOr("name", "");
+        if (auto phase = event->string("phase")) line += " " + *phase;
+        if (auto other = event->string("sceneName")) line += " " + *other;
+        journal_.push_back(line);
+        if (event->stringOr("name", "") == "create") {
+            params = event->table("params");
+            auto fill = platform::display::newRect(view(), -200, -200, 880, 720);
+            fill->setFill(platform::Colour{200, 30, 30, 255});
+        }
+    }
+
+private:
+    std::string label_;
+    std::vector<std::string>& journal_;
+};
 
 // A notification heard on the bus: its name, its payload and when.
 struct Heard {
@@ -69,6 +97,14 @@ public:
     }
     platform::SceneManager& scenes() { return app.runtime().service<platform::SceneManager>(); }
 
+    // Registers a stand-in scene under a module name; its events go to `journal`.
+    std::shared_ptr<StandInScene> addStandInScene(const std::string& name,
+                                                  const std::string& label) {
+        auto scene = std::make_shared<StandInScene>(label, journal);
+        app.runtime().modules().add(name, [scene] { return gv::Value(scene); });
+        return scene;
+    }
+
     // Announces a notification with one value, as the round does.
     void announce(std::string_view name, const gv::Value& value) {
         bus()->notify(gv::Value(name), {value});
@@ -108,6 +144,7 @@ public:
 
     testing_support::TestApp app;
     std::vector<Heard> heard;
+    std::vector<std::string> journal;
 
 private:
     std::vector<gv::FunctionPtr> listeners_;
