@@ -14,6 +14,7 @@
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -140,6 +141,39 @@ public:
         return out;
     }
 
+    // Whether the sound device was asked to play the title's file since the last clear.
+    bool played(const std::string& title) {
+        for (const auto& call : app.audio().calls()) {
+            if (call.rfind("play ", 0) == 0 && call.find(title + ".") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Keeps a character's sprite at a place chosen every frame, after its own tweens have moved it.
+    void pin(const EnemyPtr& enemy, std::function<platform::Point()> where) {
+        pins_.push_back(app.runtime().addFrameStep(
+            platform::FramePhase::Tweens, [weak = std::weak_ptr<Enemy>(enemy), where] {
+                if (const auto e = weak.lock(); e && !e->destroyed()) {
+                    const auto p = where();
+                    e->sprite()->setPosition(p.x, p.y);
+                }
+            }));
+    }
+    void unpinAll() {
+        for (const int pin : pins_) app.runtime().removeFrameStep(pin);
+        pins_.clear();
+    }
+    // The spotlight's centre, and the corner of the screen farthest from it.
+    platform::Point spot() const {
+        return {game->maskGroup()->maskX(), game->maskGroup()->maskY()};
+    }
+    platform::Point darkestCorner() const {
+        const auto s = spot();
+        return {s.x < 240 ? 470.0 : 10.0, s.y < 160 ? 310.0 : 10.0};
+    }
+
     // Runs frames until the condition holds; false when it does not within the time.
     bool advanceUntil(const std::function<bool()>& condition, double maxMs) {
         const double end = app.runtime().getTimer() + maxMs;
@@ -156,6 +190,7 @@ public:
 
 private:
     std::vector<gv::FunctionPtr> listeners_;
+    std::vector<int> pins_;
 };
 
 }  // namespace round_testing
