@@ -5,6 +5,10 @@
 #include "Constants.hpp"
 #include "GV.hpp"
 #include "GVConfig.hpp"
+#include "HighscoreManager.hpp"
+#include "Screens/ScreenGame/EnemyCatalogue.hpp"
+#include "Screens/ScreenGame/Game.hpp"
+#include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "Screens/ScreenGame/Hud.hpp"
 #include "Screens/ScreenPause/ScreenPause.hpp"
 #include "Screens/Style.hpp"
@@ -135,6 +139,13 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
     loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });
     loader.add("gvkit.GVUtil", [] { return gv::Value(std::make_shared<gv::GVUtil>()); });
+    // The round of play and its best scores.
+    loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
+    loader.add("Screens.ScreenGame.GameConfiguration",
+               [] { return gv::Value(std::make_shared<GameConfiguration>()); });
+    loader.add("Screens.ScreenGame.Enemy",
+               [] { return gv::Value(std::make_shared<EnemyCatalogue>()); });
+    loader.add("Screens.ScreenGame.Game", [] { return Game::load(); });
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });

@@ -1,0 +1,103 @@
+#include "HighscoreManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "gvkit/GVSettingsFile.hpp"
+#include "platform/core/Globals.hpp"
+#include "platform/core/Json.hpp"
+#include "platform/files/Files.hpp"
+#include "platform/runtime/Require.hpp"
+#include "platform/services/ServiceSettings.hpp"
+#include "support/TestApp.hpp"
+
+using gv::Value;
+using zorvane::HighscoreManager;
+
+namespace {
+
+// A started application with a stand-in game network that records every posted score.
+struct HighscoreFixture : ::testing::Test {
+    testing_support::TestApp app;
+    std::vector<std::pair<std::string, int>> posted;
+    std::shared_ptr<HighscoreManager> manager;
+
+    HighscoreFixture() {
+        app.runtime().setService(std::make_shared<platform::ServiceSettings>(
+            platform::ServiceSettings::fixedEnvironment({}), std::nullopt));
+        platform::require("main");
+        auto network = gv::Table::make();
+        network->set("postHighScore", gv::makeProcedure([this](const gv::Args& a) {
+                         posted.emplace_back(gv::arg(a, 0).asString(),
+                                             static_cast<int>(gv::arg(a, 1).asNumber()));
+                     }));
+        gv::setGlobal("GVGameNetwork", network);
+        manager = platform::requireAs<HighscoreManager>("HighscoreManager");
+        manager->init();
+    }
+    // The best scores as the settings file holds them.
+    gv::TablePtr storedBests() const {
+        const auto text =
+            platform::Files::readText(app.documentsDirectory() / "GVSettingsFile.json");
+        const auto settings = text ? gv::json::decode(*text)->toTable() : nullptr;
+        return settings ? settings->table("kHighscoresSettingsKey") : nullptr;
+    }
+};
+
+TEST_F(HighscoreFixture, AFreshInstallHasAnEmptyRecordAndNoBests) {
+    const auto stored = storedBests();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
+    for (const char* category :
+         {"kHighscoreCategory", "kHighscoreDaymodeCategory", "kHighscoreEndlessCategory"}) {
+        EXPECT_EQ(manager->getHighscoreForCategory(category), 0) << category;
+    }
+}
+
+TEST_F(HighscoreFixture, InitKeepsAStoredRecord) {
+    manager->setHighscoreForCategory("kHighscoreCategory", 12);
+    manager->init();
+    EXPECT_EQ(manager->getHighscoreForCategory("kHighscoreCategory"), 12);
+}
+
+// Every result is posted to its board; only a result that reaches the best is stored.
+TEST_F(HighscoreFixture, EveryResultIsPostedAndOnlyABestIsStored) {
+    struct Step {
+        const char* category;
+        int score;
+        const char* board;
+        int bestAfter;
+    };
+    const Step steps[] = {
+        {"kHighscoreCategory", 0, "highScore", 0},
+        {"kHighscoreCategory", 30, "highScore", 30},
+        {"kHighscoreCategory", 12, "highScore", 30},
+        {"kHighscoreCategory", 30, "highScore", 30},
+        {"kHighscoreDaymodeCategory", 5, "highScoreDaytime", 5},
+        {"kHighscoreEndlessCategory", 40, "highScoreEndless", 40},
+    };
+    for (const auto& step : steps) {
+        posted.clear();
+        manager->setHighscoreForCategory(step.category, step.score);
+        ASSERT_EQ(posted.size(), 1u) << step.category << " " << step.score;
+        EXPECT_EQ(posted[0], std::make_pair(std::string(step.board), step.score));
+        EXPECT_EQ(manager->getHighscoreForCategory(step.category), step.bestAfter);
+        EXPECT_EQ(storedBests()->get(step.category), Value(step.bestAfter));
+    }
+    // A daytime or endless result never touches the normal mode's best.
+    EXPECT_EQ(manager->getHighscoreForCategory("kHighscoreCategory"), 30);
+}
+
+TEST_F(HighscoreFixture, WithoutAGameNetworkTheBestIsStillStored) {
+    gv::setGlobal("GVGameNetwork", Value());
+    manager->setHighscoreForCategory("kHighscoreEndlessCategory", 9);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(manager->getHighscoreForCategory("kHighscoreEndlessCategory"), 9);
+}
+
+TEST_F(HighscoreFixture, ACategoryWithoutABoardIsStoredButNotPosted) {
+    manager->setHighscoreForCategory("somethingElse", 4);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(manager->getHighscoreForCategory("somethingElse"), 4);
+}
+
+}  // namespace
