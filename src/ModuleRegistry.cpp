@@ -10,6 +10,7 @@
 #include "Screens/ScreenGame/Game.hpp"
 #include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "Screens/ScreenGame/Hud.hpp"
+#include "Screens/ScreenGame/ScreenGame.hpp"
 #include "Screens/ScreenPause/ScreenPause.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
@@ -152,6 +153,12 @@ void registerModules(platform::ModuleLoader& loader) {
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
     loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });
+    loader.add("Screens.ScreenGame.ScreenGame", [] {
+        for (const char* module : {"GameConfiguration", "Hud", "Game"}) {
+            platform::require(std::string(gameScreenPath) + module);
+        }
+        return gv::Value(std::make_shared<ScreenGame>());
+    });
     loader.add("Screens.ScreenPause.ScreenPause", [] {
         platform::require(std::string(screensPath) + "Style");
         return gv::Value(std::make_shared<ScreenPause>());

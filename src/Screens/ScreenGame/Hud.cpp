@@ -5,12 +5,9 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/Style.hpp"
-#include "gvkit/GVAudio.hpp"
-#include "gvkit/GVCredits.hpp"
 #include "gvkit/GVNotification.hpp"
-#include "gvkit/GVSettingsFile.hpp"
-#include "gvkit/GVTransition.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -29,42 +26,16 @@ constexpr double kDialInset = 10;
 constexpr double kLabelRise = 40;
 constexpr double kPauseButtonSize = 30;
 
-double screenMetric(const char* name, double fallback) {
-    return gv::globals()->numberOr(name, fallback);
-}
-
-bool isEndlessMode() {
-    const auto settings = gv::global<gv::GVSettingsFile>("GVSettings");
-    return settings && settings->read("selectedGame") == gv::Value(kEndlessmode);
-}
-
-double markersHeld() {
-    const auto credits = gv::global<gv::GVCredits>("GVCredits");
-    return credits ? credits->getCredits(gv::Value(kCreditMarker)).toNumber().value_or(0) : 0;
-}
-
-void playSound(std::string_view title) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->playSound(gv::Value(title));
-}
-
-void stopSound(std::string_view title) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->stopSound(gv::Value(title));
-}
-
 void notify(std::string_view name) {
     if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
         bus->notify(gv::Value(name));
     }
 }
 
-// A platform tween, tracked by the library's wrapper once it is up.
+// A platform tween, tracked by the library's wrapper.
 platform::EngineTweenPtr tween(const std::shared_ptr<platform::Animatable>& target,
                                platform::TweenParams params) {
-    if (const auto transition = gv::global<gv::GVTransition>("GVTransition")) {
-        return transition->to(target, std::move(params));
-    }
-    return platform::Runtime::current().service<platform::TweenService>().to(target,
-                                                                             std::move(params));
+    return game::transitions().to(target, std::move(params));
 }
 
 platform::TweenParams tweenTo(const char* property, double value, double time, double delay) {
@@ -109,9 +80,7 @@ void Hud::build(const gv::TablePtr& configuration) {
     std::tie(sheet_, info_) =
         util->newImageSheet(gv::Value(std::string(gameResourcesFolder) + "Hud-sheet.png"),
                             gv::Value(std::string(gameResourcesPath) + "Hud-sheet"));
-    const double left = screenMetric("screenLeft", 0);
-    const double right = screenMetric("screenRight", 480);
-    const double top = screenMetric("screenTop", 0);
+    const auto screen = game::screen();
     const auto frameOf = [this](const char* name) {
         return gv::GVUtil::frameIndexesFromImageSheetByName(info_, gv::Value(name))->at(1);
     };
@@ -127,7 +96,7 @@ void Hud::build(const gv::TablePtr& configuration) {
         {"height", kPauseButtonSize},
         {"onRelease", procedure(&Hud::pauseGame)},
     }));
-    pauseButton_->setPosition(right - 23, top + 24);
+    pauseButton_->setPosition(screen.right - 23, screen.top + 24);
     insert(pauseButton_);
 
     // The catches icon with its top-left corner 10 in, the score to its right.
@@ -136,7 +105,7 @@ void Hud::build(const gv::TablePtr& configuration) {
     auto icon = platform::display::newImageRect(
         std::static_pointer_cast<platform::Group>(sharedFromThis()), sheet_,
         static_cast<std::size_t>(frameOf("catches").asNumber()), iconWidth, iconHeight);
-    icon->setPosition(left + 10 + iconWidth / 2, top + 10 + iconHeight / 2);
+    icon->setPosition(screen.left + 10 + iconWidth / 2, screen.top + 10 + iconHeight / 2);
     platform::TextOptions score;
     score.text = "0";
     score.font = Style::defaultFont;
@@ -151,11 +120,11 @@ void Hud::build(const gv::TablePtr& configuration) {
     lives_ =
         HudLives::create(sheet_, info_, static_cast<int>(configuration->numberOr("livesCount", 3)));
     lives_->setReferencePoint(platform::ReferencePoint::TopCenter);
-    lives_->setPosition(right - 50 - kPauseButtonSize, top + 7);
+    lives_->setPosition(screen.right - 50 - kPauseButtonSize, screen.top + 7);
     insert(lives_);
 
-    if (!isEndlessMode()) buildClock(configuration);
-    if (markersHeld() > 0) buildMarkerButton();
+    if (!game::isEndlessMode()) buildClock(configuration);
+    if (game::credit(kCreditMarker) > 0) buildMarkerButton();
     addEventListeners();
 }
 
@@ -173,9 +142,9 @@ void Hud::buildClock(const gv::TablePtr& configuration) {
     }
     timeText_ = platform::display::newSprite(
         std::static_pointer_cast<platform::Group>(sharedFromThis()), sheet_, sequences);
-    timeText_->setPosition(
-        screenMetric("screenRight", 480) - kDialInset - timeText_->width() / 2,
-        screenMetric("screenBottom", 320) - kDialInset - timeText_->height() / 2);
+    const auto screen = game::screen();
+    timeText_->setPosition(screen.right - kDialInset - timeText_->width() / 2,
+                           screen.bottom - kDialInset - timeText_->height() / 2);
 
     platform::TextOptions label;
     label.text = "s";
@@ -189,6 +158,7 @@ void Hud::buildClock(const gv::TablePtr& configuration) {
 }
 
 void Hud::buildMarkerButton() {
+    const auto screen = game::screen();
     const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
     gv::check(style != nullptr, kModule, "new", "Style is not available");
     markerButton_ = style->addButton(
@@ -198,19 +168,19 @@ void Hud::buildMarkerButton() {
             {"sheetInfo", info_},
             {"defaultImage", "button_marker"},
             {"overImage", "button_marker_down"},
-            {"label", markersHeld()},
+            {"label", game::credit(kCreditMarker)},
             {"labelColor", gv::Table::of({{"default", gv::Table::list({255, 255, 255, 255})},
                                           {"over", gv::Table::list({150, 150, 150, 255})}})},
             {"xOffset", 10},
             {"yOffset", 8},
-            {"x", screenMetric("screenRight", 480) - 100},
-            {"y", screenMetric("screenBottom", 320) - 31},
+            {"x", screen.right - 100},
+            {"y", screen.bottom - 31},
             {"onRelease", procedure(&Hud::markerPress)},
         }));
 }
 
 void Hud::pauseGame() {
-    playSound(kButtonSound1);
+    game::playSound(kButtonSound1);
     platform::SceneOptions overlay;
     overlay.effect = "crossFade";
     overlay.time = kPauseCrossFade;
@@ -221,13 +191,11 @@ void Hud::pauseGame() {
 }
 
 void Hud::markerPress() {
-    playSound(kButtonSound1);
-    if (markersHeld() <= 0) return;
+    game::playSound(kButtonSound1);
+    if (game::credit(kCreditMarker) <= 0) return;
     notify(markerNotification);
-    const auto credits = gv::global<gv::GVCredits>("GVCredits");
-    if (!credits) return;
-    const double left = credits->removeCredits(gv::Value(kCreditMarker));
-    if (markerButton_) markerButton_->setLabel(gv::formatNumber(left));
+    game::spendCredit(kCreditMarker);
+    if (markerButton_) markerButton_->setLabel(gv::formatNumber(game::credit(kCreditMarker)));
 }
 
 void Hud::updateScoreText(double score) {
@@ -240,7 +208,7 @@ void Hud::updateLives(double lives) {
 }
 
 void Hud::updateTimeText(double seconds) {
-    if (!isEndlessMode() && timeText_ && initialTime_) {
+    if (!game::isEndlessMode() && timeText_ && initialTime_) {
         // The first step whose share of the round's time has been reached; above 0 and below
         // the first step the dial keeps what it shows.
         const double total = *initialTime_;
@@ -255,9 +223,9 @@ void Hud::updateTimeText(double seconds) {
         if (seconds > timeLeft_) showTimeGained(seconds - timeLeft_);
         if (seconds < kLowTime) {
             blinkLowTime();
-            playSound(kLowTimeSound);
+            game::playSound(kLowTimeSound);
         } else {
-            stopSound(kLowTimeSound);
+            game::stopSound(kLowTimeSound);
         }
     }
     timeLeft_ = seconds;
@@ -265,13 +233,7 @@ void Hud::updateTimeText(double seconds) {
 
 void Hud::showTimeGained(double gain) {
     // A gain that follows closely on another takes the label over from the start.
-    for (const auto& running : labelTweens_) {
-        if (const auto transition = gv::global<gv::GVTransition>("GVTransition")) {
-            transition->cancel(running);
-        } else {
-            platform::Runtime::current().service<platform::TweenService>().cancel(running);
-        }
-    }
+    for (const auto& running : labelTweens_) game::transitions().cancel(running);
     timeLabel_->setText("+" + gv::formatNumber(gain) + "s");
     timeLabel_->setY(timeText_->y());
     timeLabel_->setAlpha(1);

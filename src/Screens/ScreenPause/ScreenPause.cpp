@@ -4,8 +4,8 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/Style.hpp"
-#include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVUtil.hpp"
@@ -20,14 +20,6 @@ namespace zorvane {
 namespace {
 
 constexpr const char* kModule = "ScreenPause";
-
-double screenMetric(const char* name, double fallback) {
-    return gv::globals()->numberOr(name, fallback);
-}
-
-void playSound(std::string_view title) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->playSound(gv::Value(title));
-}
 
 void notify(std::string_view name) {
     if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
@@ -93,9 +85,10 @@ void ScreenPause::create() {
     const auto [sheet, info] =
         util->newImageSheet(gv::Value(std::string(gameResourcesFolder) + "Pause-sheet.png"),
                             gv::Value(std::string(gameResourcesPath) + "Pause-sheet"));
-    const double centerX = screenMetric("centerX", 240);
-    const double centerY = screenMetric("centerY", 160);
-    const double top = screenMetric("screenTop", 0);
+    const auto screen = game::screen();
+    const double centerX = screen.centerX;
+    const double centerY = screen.centerY;
+    const double top = screen.top;
 
     // Nothing of the round can be seen or touched through the backdrop.
     auto backdrop = platform::display::newRect(view(), screenMetric("screenLeft", 0), top,
@@ -139,21 +132,21 @@ void ScreenPause::listenToBackKey(bool on) {
 }
 
 void ScreenPause::resumeButtonEvent() {
-    playSound(kButtonSound1);
+    game::playSound(kButtonSound1);
     disableUI();
     notify(resumeNotification);
     hideOverlay("crossFade", kResumeCrossFade);
 }
 
 void ScreenPause::restartButtonEvent() {
-    playSound(kButtonSound1);
+    game::playSound(kButtonSound1);
     notify(restartNotification);
     hideOverlay("fade", kHideFade);
     disableUI();
 }
 
 void ScreenPause::backButtonEvent() {
-    playSound(kButtonSound1);
+    game::playSound(kButtonSound1);
     // The play scene leaves for the home scene and takes the overlay with it.
     notify(exitGameNotification);
     disableUI();
