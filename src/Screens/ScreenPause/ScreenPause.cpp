@@ -91,9 +91,8 @@ void ScreenPause::create() {
     const double top = screen.top;
 
     // Nothing of the round can be seen or touched through the backdrop.
-    auto backdrop = platform::display::newRect(view(), screenMetric("screenLeft", 0), top,
-                                               screenMetric("screenWidth", 480),
-                                               screenMetric("screenHeight", 320));
+    auto backdrop =
+        platform::display::newRect(view(), screen.left, top, screen.width, screen.height);
     backdrop->setFill(platform::Colour{0, 0, 0, 255});
     swallowTouches(*backdrop);
 
