@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     StandInScene(std::string label, std::vector<std::string>& journal)
         : label_(std::move(label)), journal_(journal) {}
 
-    gv::TablePtr params;  // of the last create
+    gv::TablePtr params;             // of the last create
+    std::function<void()> onCreate;  // runs when the scene is created
 
 protected:
     void sceneEvent(const gv::TablePtr& event) override {
@@ -40,6 +42,7 @@ protected:
         journal_.push_back(line);
         if (event->stringOr("name", "") == "create") {
             params = event->table("params");
+            if (onCreate) onCreate();
             auto fill = platform::display::newRect(view(), -200, -200, 880, 720);
             fill->setFill(platform::Colour{200, 30, 30, 255});
         }
