@@ -2,97 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../PlayFixture.hpp"
-#include "Screens/ScreenPause/ScreenPause.hpp"
+#include "PlaySceneFixture.hpp"
 #include "gvkit/GVAudio.hpp"
-#include "platform/display/Display.hpp"
-#include "platform/input/TouchInput.hpp"
-#include "platform/services/Analytics.hpp"
 
 using gv::Value;
-using play_testing::PlayWorld;
-using zorvane::ScreenGame;
-
-namespace {
-
-const std::string kPlay = "Screens.ScreenGame.ScreenGame";
-const std::string kPause = "Screens.ScreenPause.ScreenPause";
-const std::string kHome = "Screens.ScreenHome.ScreenHome";
-const std::string kGameOver = "Screens.ScreenGameOver.ScreenGameOver";
-
-// A started application with stand-ins for the home and game-over scenes, a recording ad facade
-// and game network, and the play scene opened from the home scene.
-struct SceneWorld : PlayWorld {
-    std::shared_ptr<play_testing::StandInScene> home;
-    std::shared_ptr<play_testing::StandInScene> gameOverScene;
-    std::vector<std::string> calls;  // of the ad facade and the game network, with probes
-    std::function<void(const std::string&)> probe;
-
-    explicit SceneWorld(int mode = zorvane::kNormalMode, double markers = 0)
-        : PlayWorld(mode, markers) {
-        home = addStandInScene(kHome, "home");
-        gameOverScene = addStandInScene(kGameOver, "gameOver");
-        auto record = [this](const char* name) {
-            return gv::makeProcedure([this, name](const gv::Args& args) {
-                std::string line = name;
-                for (const auto& a : args) line += " " + a.describe();
-                calls.push_back(line);
-                if (probe) probe(name);
-            });
-        };
-        gv::setGlobal("GVAds", gv::Table::of({
-                                   {"setBannerPosition", record("setBannerPosition")},
-                                   {"showBannerIfNoCredits", record("showBannerIfNoCredits")},
-                                   {"hideBanner", record("hideBanner")},
-                               }));
-        gv::setGlobal("GVGameNetwork", gv::Table::of({{"postHighScore", record("postHighScore")}}));
-        scenes().gotoScene(kHome);
-        journal.clear();
-    }
-
-    // Opens the play scene with a cross-fade and runs the frames until it has been entered.
-    void open(double time = 500) {
-        platform::SceneOptions options;
-        options.effect = "crossFade";
-        options.time = time;
-        scenes().gotoScene(kPlay, options);
-        app.advance(time + 50);
-    }
-    std::shared_ptr<ScreenGame> play() {
-        return std::dynamic_pointer_cast<ScreenGame>(scenes().scene(kPlay));
-    }
-    std::shared_ptr<zorvane::ScreenPause> pause() {
-        return std::dynamic_pointer_cast<zorvane::ScreenPause>(scenes().scene(kPause));
-    }
-    bool multitouch() { return app.stage().touches().multitouch(); }
-    bool playing(const std::string& file) {
-        for (int channel = 1; channel <= 32; ++channel) {
-            const auto on = app.audio().fileOn(channel);
-            if (on && on->find(file) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> analyticsEvents() {
-        std::vector<std::string> out;
-        for (const auto& e : app.analytics().events()) out.push_back(e.name);
-        return out;
-    }
-    Value storedBest(const char* category) {
-        const auto record = settings()->read(Value(zorvane::kHighscoresSettingsKey)).toTable();
-        return record ? record->get(category) : Value();
-    }
-    void tap(const std::shared_ptr<platform::PushButton>& button) {
-        const auto centre = button->contentBounds().centre();
-        app.tap(centre.x, centre.y);
-    }
-    // Pauses through the head-up display's button and waits for the overlay to be entered.
-    void pauseThroughTheButton() {
-        tap(play()->hud()->pauseButton());
-        app.advance(450);
-    }
-};
-
-}  // namespace
+using play_testing::SceneWorld;
+using namespace play_testing::names;
 
 TEST(ScreenGame, TheRoundStartsWhenTheSceneIsMadeUnderTheDisplayThatHeardItsStart) {
     SceneWorld w;

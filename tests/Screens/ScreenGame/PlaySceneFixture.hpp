@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../PlayFixture.hpp"
+#include "Screens/ScreenGame/ScreenGame.hpp"
+#include "Screens/ScreenPause/ScreenPause.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/services/Analytics.hpp"
+
+namespace play_testing {
+
+namespace names {
+inline const std::string kPlay = "Screens.ScreenGame.ScreenGame";
+inline const std::string kPause = "Screens.ScreenPause.ScreenPause";
+inline const std::string kHome = "Screens.ScreenHome.ScreenHome";
+inline const std::string kGameOver = "Screens.ScreenGameOver.ScreenGameOver";
+}  // namespace names
+using namespace names;
+
+// A started application with stand-ins for the home and game-over scenes, a recording ad facade
+// and game network, and the play scene opened from the home scene.
+struct SceneWorld : PlayWorld {
+    std::shared_ptr<play_testing::StandInScene> home;
+    std::shared_ptr<play_testing::StandInScene> gameOverScene;
+    std::vector<std::string> calls;  // of the ad facade and the game network, with probes
+    std::function<void(const std::string&)> probe;
+
+    explicit SceneWorld(int mode = zorvane::kNormalMode, double markers = 0, int outputWidth = 960)
+        : PlayWorld(mode, markers, outputWidth) {
+        home = addStandInScene(kHome, "home");
+        gameOverScene = addStandInScene(kGameOver, "gameOver");
+        auto record = [this](const char* name) {
+            return gv::makeProcedure([this, name](const gv::Args& args) {
+                std::string line = name;
+                for (const auto& a : args) line += " " + a.describe();
+                calls.push_back(line);
+                if (probe) probe(name);
+            });
+        };
+        gv::setGlobal("GVAds", gv::Table::of({
+                                   {"setBannerPosition", record("setBannerPosition")},
+                                   {"showBannerIfNoCredits", record("showBannerIfNoCredits")},
+                                   {"hideBanner", record("hideBanner")},
+                               }));
+        gv::setGlobal("GVGameNetwork", gv::Table::of({{"postHighScore", record("postHighScore")}}));
+        scenes().gotoScene(kHome);
+        journal.clear();
+    }
+
+    // Opens the play scene with a cross-fade and runs the frames until it has been entered.
+    void open(double time = 500) {
+        platform::SceneOptions options;
+        options.effect = "crossFade";
+        options.time = time;
+        scenes().gotoScene(kPlay, options);
+        app.advance(time + 50);
+    }
+    std::shared_ptr<zorvane::ScreenGame> play() {
+        return std::dynamic_pointer_cast<zorvane::ScreenGame>(scenes().scene(kPlay));
+    }
+    std::shared_ptr<zorvane::ScreenPause> pause() {
+        return std::dynamic_pointer_cast<zorvane::ScreenPause>(scenes().scene(kPause));
+    }
+    bool multitouch() { return app.stage().touches().multitouch(); }
+    bool playing(const std::string& file) {
+        for (int channel = 1; channel <= 32; ++channel) {
+            const auto on = app.audio().fileOn(channel);
+            if (on && on->find(file) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> analyticsEvents() {
+        std::vector<std::string> out;
+        for (const auto& e : app.analytics().events()) out.push_back(e.name);
+        return out;
+    }
+    gv::Value storedBest(const char* category) {
+        const auto record = settings()->read(gv::Value(zorvane::kHighscoresSettingsKey)).toTable();
+        return record ? record->get(category) : gv::Value();
+    }
+    void tap(const std::shared_ptr<platform::PushButton>& button) {
+        const auto centre = button->contentBounds().centre();
+        app.tap(centre.x, centre.y);
+    }
+    // Pauses through the head-up display's button and waits for the overlay to be entered.
+    void pauseThroughTheButton() {
+        tap(play()->hud()->pauseButton());
+        app.advance(450);
+    }
+};
+
+}  // namespace play_testing
