@@ -46,6 +46,17 @@ platform::TweenParams tweenTo(const char* property, double value, double time, d
     return params;
 }
 
+// A white text in the shared look's font.
+platform::TextPtr whiteText(const std::string& text, double size) {
+    platform::TextOptions options;
+    options.text = text;
+    options.font = Style::defaultFont;
+    options.fontSize = size;
+    auto made = platform::Text::create(options);
+    made->setFillColour(255, 255, 255, 255);
+    return made;
+}
+
 std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -106,12 +117,7 @@ void Hud::build(const gv::TablePtr& configuration) {
         std::static_pointer_cast<platform::Group>(sharedFromThis()), sheet_,
         static_cast<std::size_t>(frameOf("catches").asNumber()), iconWidth, iconHeight);
     icon->setPosition(screen.left + 10 + iconWidth / 2, screen.top + 10 + iconHeight / 2);
-    platform::TextOptions score;
-    score.text = "0";
-    score.font = Style::defaultFont;
-    score.fontSize = 40;
-    scoreText_ = platform::Text::create(score);
-    scoreText_->setFillColour(255, 255, 255, 255);
+    scoreText_ = whiteText("0", 40);
     scoreText_->setReferencePoint(platform::ReferencePoint::CenterLeft);
     scoreText_->setPosition(icon->x() + 35, icon->y() + 2);
     insert(scoreText_);
@@ -146,12 +152,7 @@ void Hud::buildClock(const gv::TablePtr& configuration) {
     timeText_->setPosition(screen.right - kDialInset - timeText_->width() / 2,
                            screen.bottom - kDialInset - timeText_->height() / 2);
 
-    platform::TextOptions label;
-    label.text = "s";
-    label.font = Style::defaultFont;
-    label.fontSize = 20;
-    timeLabel_ = platform::Text::create(label);
-    timeLabel_->setFillColour(255, 255, 255, 255);
+    timeLabel_ = whiteText("s", 20);
     timeLabel_->setPosition(timeText_->x(), timeText_->y());
     timeLabel_->setAlpha(0);
     insert(timeLabel_);

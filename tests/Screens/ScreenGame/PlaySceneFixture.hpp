@@ -50,12 +50,15 @@ struct SceneWorld : PlayWorld {
         journal.clear();
     }
 
-    // Opens the play scene with a cross-fade and runs the frames until it has been entered.
-    void open(double time = 500) {
+    static platform::SceneOptions crossFade(double time) {
         platform::SceneOptions options;
         options.effect = "crossFade";
         options.time = time;
-        scenes().gotoScene(kPlay, options);
+        return options;
+    }
+    // Opens the play scene with a cross-fade and runs the frames until it has been entered.
+    void open(double time = 500) {
+        scenes().gotoScene(kPlay, crossFade(time));
         app.advance(time + 50);
     }
     std::shared_ptr<zorvane::ScreenGame> play() {

@@ -11,10 +11,7 @@ using namespace play_testing::names;
 
 TEST(ScreenGame, TheRoundStartsWhenTheSceneIsMadeUnderTheDisplayThatHeardItsStart) {
     SceneWorld w;
-    platform::SceneOptions options;
-    options.effect = "crossFade";
-    options.time = 500;
-    w.scenes().gotoScene(kPlay, options);
+    w.scenes().gotoScene(kPlay, SceneWorld::crossFade(500));
     const auto play = w.play();
     ASSERT_TRUE(play && play->game() && play->hud());
     // The display heard the starting lives, score and time.
@@ -203,10 +200,7 @@ TEST(ScreenGame, ASuspendOrExitPausesTheRoundOnceUntilTheOverlayHasEnded) {
 
 TEST(ScreenGame, ASuspendBeforeEnteringOrAfterLeavingDoesNothing) {
     SceneWorld w;
-    platform::SceneOptions options;
-    options.effect = "crossFade";
-    options.time = 500;
-    w.scenes().gotoScene(kPlay, options);
+    w.scenes().gotoScene(kPlay, SceneWorld::crossFade(500));
     w.app.advance(200);
     w.app.runtime().raiseSystemEvent("applicationSuspend");
     w.app.advance(400);
