@@ -141,6 +141,7 @@ void ScreenGame::startMusic() {
     musicTimer_ = game::timers().performWithDelay(
         kMusicDelay,
         gv::Value(gv::makeProcedure([](const gv::Args&) { game::playSound(kBGMGame); })));
+    view()->properties()->set("musicTimer", gv::Value(musicTimer_));
 }
 
 void ScreenGame::leaving() {

@@ -6,6 +6,7 @@
 #include "gvkit/GVAudio.hpp"
 
 using gv::Value;
+using play_testing::PlayWorld;
 using play_testing::SceneWorld;
 using namespace play_testing::names;
 
@@ -249,4 +250,25 @@ TEST(ScreenGame, WithoutAnAdFacadeTheSceneRunsUnchanged) {
     w.app.advance(400);
     EXPECT_EQ(w.calls, (std::vector<std::string>{"postHighScore highScore 0"}));
     EXPECT_EQ(w.scenes().currentSceneName(), kHome);
+}
+
+TEST(ScreenGame, WhileTheNextScenesAreMissingTheSceneManagerReportsThemAndThePlaySceneStays) {
+    struct Case {
+        std::string notification;
+        std::string scene;
+        double coins;
+    };
+    const Case cases[] = {{"exitGameNotification", kHome, 0},
+                          {"gameOverNotification", kGameOver, 7}};
+    for (const auto& c : cases) {
+        PlayWorld w;
+        w.scenes().gotoScene(kPlay);
+        w.app.clearPrinted();
+        w.bus()->notify(Value(c.notification), {Value(12), Value(12), Value(7)});
+        EXPECT_TRUE(w.app.printedLine("ERROR : SceneManager : gotoScene - \"" + c.scene +
+                                      "\" is not a scene"))
+            << c.scene;
+        EXPECT_EQ(w.scenes().currentSceneName(), kPlay);
+        EXPECT_EQ(w.creditsDocument()->get("kCreditCoins"), Value(c.coins));
+    }
 }
