@@ -3,21 +3,38 @@
 #include <memory>
 
 #include "Constants.hpp"
+#include "GV.hpp"
 #include "GVConfig.hpp"
 #include "config.hpp"
+#include "gvkit/GVAnalytics.hpp"
+#include "gvkit/GVAudio.hpp"
+#include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVColorTransition.hpp"
+#include "gvkit/GVCredits.hpp"
+#include "gvkit/GVDB.hpp"
 #include "gvkit/GVDevices.hpp"
+#include "gvkit/GVInternet.hpp"
+#include "gvkit/GVLibrary.hpp"
+#include "gvkit/GVLocalNotifications.hpp"
+#include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPush.hpp"
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVScreenDimensions.hpp"
+#include "gvkit/GVSettingsDB.hpp"
+#include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVTable.hpp"
+#include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
 #include "gvkit/GVUtil.hpp"
+#include "gvkit/GVVersion.hpp"
+#include "main.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
 
@@ -28,9 +45,33 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("Constants", [] { return gv::Value(std::make_shared<Constants>()); });
     loader.add("config", [] { return gv::Value(std::make_shared<Config>()); });
     loader.add("GVConfig", [] { return gv::Value(std::make_shared<GVConfig>()); });
+    loader.add("GV", [] { return gv::Value(GV::load()); });
+    loader.add("main", [] { return gv::Value(Main::load()); });
+    loader.add("gvkit.GVLibrary", [] { return gv::Value(gv::GVLibrary::load()); });
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
     loader.add("gvkit.GVNotification", [] { return gv::Value(gv::GVNotification::load()); });
+    // Documents and stored data.
+    loader.add("gvkit.GVTableToFile", [] { return gv::Value(gv::GVTableToFile::load()); });
+    loader.add("gvkit.GVSettingsFile", [] { return gv::Value(gv::GVSettingsFile::load()); });
+    loader.add("gvkit.GVCredits", [] { return gv::Value(gv::GVCredits::load()); });
+    loader.add("gvkit.GVVersion", [] { return gv::Value(gv::GVVersion::load()); });
+    // Sound.
+    loader.add("gvkit.GVAudio", [] { return gv::Value(gv::GVAudio::load()); });
+    // The database and its settings table.
+    loader.add("gvkit.GVDB", [] { return gv::Value(gv::GVDB::load()); });
+    loader.add("gvkit.GVSettingsDB", [] { return gv::Value(gv::GVSettingsDB::create()); });
+    // Development aids.
+    loader.add("gvkit.GVLogger", [] { return gv::Value(gv::GVLogger::load()); });
+    // Device services and notifications.
+    loader.add("gvkit.GVNativeInfo", [] { return gv::Value(gv::GVNativeInfo::load()); });
+    loader.add("gvkit.GVAnalytics", [] { return gv::Value(gv::GVAnalytics::load()); });
+    loader.add("gvkit.GVBackKeyListeners",
+               [] { return gv::Value(std::make_shared<gv::GVBackKeyListeners>()); });
+    loader.add("gvkit.GVInternet", [] { return gv::Value(gv::GVInternet::load()); });
+    loader.add("gvkit.GVPush", [] { return gv::Value(gv::GVPush::load()); });
+    loader.add("gvkit.GVLocalNotifications",
+               [] { return gv::Value(gv::GVLocalNotifications::load()); });
     loader.add("gvkit.GVPausableTimer", [] { return gv::Value(gv::GVPausableTimer::load()); });
     loader.add("gvkit.GVTimer", [] {
         platform::require("gvkit.GVTable");

@@ -8,13 +8,21 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ModuleRegistry.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/LocalNotifications.hpp"
+#include "platform/services/NativeAlerts.hpp"
+#include "platform/services/SystemServices.hpp"
 
 // Mesa's software rasteriser keeps a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -52,6 +60,13 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     folders.setDocumentsDirectory(documents_);
     folders.setTemporaryDirectory(temporary_);
     platform::installDataModuleReader(*runtime_);
+    zorvane::registerModules(runtime_->modules());
+    runtime_->setService<platform::NativeAlerts>(std::make_shared<platform::RecordingAlerts>());
+    runtime_->setService<platform::LocalNotifications>(
+        std::make_shared<platform::RecordingLocalNotifications>());
+    runtime_->setService<platform::SystemServices>(
+        std::make_shared<platform::RecordingSystemServices>());
+    runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
 }
 
 TestApp::~TestApp() {
@@ -66,6 +81,40 @@ TestApp::~TestApp() {
 
 void TestApp::useTemporaryResources() {
     runtime_->service<platform::Folders>().setResourceDirectory(temporary_);
+}
+
+bool TestApp::runUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (condition()) return true;
+        if (auto http = runtime_->findService<platform::HttpClient>()) http->waitForActivity(20);
+        runtime_->stepFrame();
+    }
+    return condition();
+}
+
+namespace {
+template <class Recording, class Service>
+Recording& recording(platform::Runtime& runtime) {
+    return dynamic_cast<Recording&>(runtime.service<Service>());
+}
+}  // namespace
+
+platform::RecordingAlerts& TestApp::alerts() {
+    return recording<platform::RecordingAlerts, platform::NativeAlerts>(*runtime_);
+}
+platform::RecordingLocalNotifications& TestApp::localNotifications() {
+    return recording<platform::RecordingLocalNotifications, platform::LocalNotifications>(
+        *runtime_);
+}
+platform::RecordingSystemServices& TestApp::system() {
+    return recording<platform::RecordingSystemServices, platform::SystemServices>(*runtime_);
+}
+platform::RecordingAnalytics& TestApp::analytics() {
+    return recording<platform::RecordingAnalytics, platform::Analytics>(*runtime_);
+}
+platform::RecordingAudioBackend& TestApp::audio() {
+    return dynamic_cast<platform::RecordingAudioBackend&>(
+        runtime_->service<platform::Audio>().backend());
 }
 
 bool TestApp::printedLine(const std::string& line) const {

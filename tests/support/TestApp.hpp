@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "platform/core/Console.hpp"
 #include "platform/render/Bitmap.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -13,12 +15,18 @@
 namespace platform {
 class Renderer;
 class Stage;
+class RecordingAlerts;
+class RecordingLocalNotifications;
+class RecordingSystemServices;
+class RecordingAnalytics;
+class RecordingAudioBackend;
 }  // namespace platform
 
 namespace testing_support {
 
-// A headless world for one test: a runtime on the virtual clock, fresh globals and a captured
-// console. Destroying it restores the console. Data modules are read from the resource folder.
+// A headless world for one test: a runtime on the virtual clock with every module of the registry,
+// fresh globals, a captured console and the recording stand-ins of the device services.
+// Destroying it restores the console.
 //
 // Drawing is opt-in: `enableDisplay` makes an offscreen renderer of the given pixel size, and
 // tests that do not draw pay nothing for it. Touches and keys can be injected with or without it.
@@ -41,6 +49,16 @@ class TestApp {
     // Runs the frames of the next `ms` milliseconds.
     void advance(double ms) { runtime_->advance(ms); }
     void stepFrame() { runtime_->stepFrame(); }
+    // Runs frames until the condition holds, waiting for network activity between frames; false
+    // when it still does not hold after `maxFrames` frames.
+    bool runUntil(const std::function<bool()>& condition, int maxFrames = 600);
+
+    // The recording stand-ins installed in the runtime.
+    platform::RecordingAlerts& alerts();
+    platform::RecordingLocalNotifications& localNotifications();
+    platform::RecordingSystemServices& system();
+    platform::RecordingAnalytics& analytics();
+    platform::RecordingAudioBackend& audio();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -46,7 +46,8 @@ Folders::Folders(std::filesystem::path resources, std::filesystem::path document
 
 std::filesystem::path Folders::pathForFile(const std::string& name, Base base) const {
     switch (base) {
-        case Base::Resource: return resources_ / name;
+        case Base::Resource:
+            return resources_ / name;
         case Base::Documents:
             std::filesystem::create_directories(documents_);
             return documents_ / name;

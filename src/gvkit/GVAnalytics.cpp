@@ -1,0 +1,28 @@
+#include "gvkit/GVAnalytics.hpp"
+
+#include "gvkit/GVLibraryModules.hpp"
+#include "platform/core/Globals.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/services/Analytics.hpp"
+
+namespace gv {
+
+std::shared_ptr<GVAnalytics> GVAnalytics::load() {
+    requireLibraryModule("GVDevices");
+    auto& runtime = platform::Runtime::current();
+    auto& analytics = runtime.service<platform::Analytics>();
+    setGlobal("analytics", runtime.findService<platform::Analytics>());
+
+    const auto store = globalTable("GVStore");
+    const auto keys = globalTable("configGVAnalytics");
+    const std::pair<const char*, const char*> stores[] = {
+        {"google", "android"}, {"apple", "iOS"}, {"amazon", "amazon"}};
+    for (const auto& [flag, key] : stores) {
+        if (!store || !store->truthy(flag)) continue;
+        analytics.init(keys ? keys->stringOr(key, "") : "");
+        break;
+    }
+    return std::make_shared<GVAnalytics>();
+}
+
+}  // namespace gv

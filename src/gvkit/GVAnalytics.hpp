@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Module.hpp"
+
+namespace gv {
+
+// Publishes the platform's analytics service as the global `analytics` and starts it with the
+// key of the store build (`GVStore` flags `google`, `apple`, `amazon`, in that order, pick the
+// key `android`, `iOS` or `amazon` of `configGVAnalytics`). No operations of its own.
+class GVAnalytics : public Module {
+public:
+    static std::shared_ptr<GVAnalytics> load();
+};
+
+}  // namespace gv

@@ -1,0 +1,84 @@
+#include "platform/services/SystemServices.hpp"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Console.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+extern char** environ;
+
+namespace platform {
+
+std::shared_ptr<SystemServices> SystemServices::createDefault(Runtime& runtime) {
+    return std::make_shared<DesktopSystemServices>(runtime);
+}
+
+bool SystemServices::isOpenableAddress(const std::string& url) {
+    std::string lower(url.size(), ' ');
+    std::transform(url.begin(), url.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::size_t hostStart = 0;
+    if (lower.rfind("http://", 0) == 0) {
+        hostStart = 7;
+    } else if (lower.rfind("https://", 0) == 0) {
+        hostStart = 8;
+    } else {
+        return false;
+    }
+    const bool clean = std::none_of(url.begin(), url.end(),
+                                    [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    const auto hostEnd = url.find_first_of("/?#", hostStart);
+    const auto hostLength = (hostEnd == std::string::npos ? url.size() : hostEnd) - hostStart;
+    return clean && hostLength > 0;
+}
+
+bool SystemServices::openURL(const std::string& url) {
+    if (!isOpenableAddress(url)) return false;
+    return launchBrowser(url);
+}
+
+DesktopSystemServices::~DesktopSystemServices() {
+    reapChildren();
+}
+
+void DesktopSystemServices::setIdleTimer(bool enabled) {
+    SystemServices::setIdleTimer(enabled);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (enabled) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+void DesktopSystemServices::quit() {
+    runtime_.quit();
+}
+
+bool DesktopSystemServices::launchBrowser(const std::string& url) {
+    reapChildren();
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        print("Could not start the web browser for " + url);
+        return false;
+    }
+    children_.push_back(child);
+    return true;
+}
+
+void DesktopSystemServices::reapChildren() {
+    std::erase_if(children_, [](pid_t child) {
+        int status = 0;
+        return waitpid(child, &status, WNOHANG) != 0;
+    });
+}
+
+}  // namespace platform

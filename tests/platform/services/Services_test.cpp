@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Function.hpp"
+#include "platform/core/Json.hpp"
+#include "platform/files/Files.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/LocalNotifications.hpp"
+#include "platform/services/NativeAlerts.hpp"
+#include "platform/services/NativeExtensions.hpp"
+#include "platform/services/RemoteNotifications.hpp"
+#include "platform/services/SystemServices.hpp"
+#include "support/TestApp.hpp"
+
+using platform::Files;
+
+TEST(SystemServices, OnlyHttpAndHttpsAddressesWithAHostOpen) {
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"http://example.org/a?b=c", true},
+        {"https://example.org", true},
+        {"HTTPS://Example.org/x", true},
+        {"http://", false},
+        {"http:///path", false},
+        {"ftp://example.org/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"example.org", false},
+        {"http://example.org/a b", false},
+        {"http://example.org/\n--new-window", false},
+        {"", false},
+    };
+    testing_support::TestApp app;
+    auto& system = app.system();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(platform::SystemServices::isOpenableAddress(c.url), c.opens);
+        const auto before = system.openedURLs().size();
+        EXPECT_EQ(system.openURL(c.url), c.opens);
+        EXPECT_EQ(system.openedURLs().size(), before + (c.opens ? 1 : 0));
+    }
+}
+
+TEST(SystemServices, TheDesktopQuitEndsTheLoopAndKeepsTheSwitches) {
+    testing_support::TestApp app;
+    platform::DesktopSystemServices desktop(app.runtime());
+    desktop.setBadge(3);
+    desktop.setStatusBarHidden(true);
+    desktop.setIdleTimer(false);
+    EXPECT_EQ(desktop.badge(), 3);
+    EXPECT_TRUE(desktop.isStatusBarHidden());
+    EXPECT_FALSE(desktop.idleTimer());
+    EXPECT_FALSE(desktop.openURL("mailto:someone@example.org"));
+    desktop.quit();
+    EXPECT_TRUE(app.runtime().quitRequested());
+}
+
+TEST(LocalNotifications, TheDesktopScheduleIsAJsonListInTheDocumentsFolder) {
+    testing_support::TestApp app;
+    const auto file = app.documentsDirectory() / "local-notifications.json";
+    {
+        platform::DesktopLocalNotifications schedule(file);
+        schedule.schedule({"BasicLocalNotification", 1'800'604'800, "Come back!", 0, "default"});
+        schedule.schedule({"Other", 1'800'000'100, "Hi", gv::Value(), gv::Value()});
+    }
+    const auto decoded = gv::json::decode(*Files::readText(file));
+    ASSERT_TRUE(decoded && decoded->isTable());
+    const auto list = decoded->asTable();
+    ASSERT_EQ(list->length(), 2u);
+    const auto first = list->at(1).asTable();
+    EXPECT_EQ(first->string("name"), "BasicLocalNotification");
+    EXPECT_EQ(first->number("fireTime"), 1'800'604'800);
+    EXPECT_EQ(first->string("alert"), "Come back!");
+    EXPECT_EQ(first->number("badge"), 0);
+    EXPECT_EQ(first->string("sound"), "default");
+    EXPECT_FALSE(list->at(2).asTable()->has("badge"));
+
+    platform::DesktopLocalNotifications reopened(file);  // the schedule outlasts the run
+    ASSERT_EQ(reopened.scheduled().size(), 2u);
+    EXPECT_EQ(reopened.scheduled()[1].name, "Other");
+    reopened.cancelAll();
+    EXPECT_EQ(Files::readText(file), "[]");
+}
+
+TEST(LocalNotifications, AnUnreadableScheduleStartsEmpty) {
+    testing_support::TestApp app;
+    const auto file = app.documentsDirectory() / "local-notifications.json";
+    ASSERT_FALSE(Files::writeText(file, "{broken"));
+    platform::DesktopLocalNotifications schedule(file);
+    EXPECT_TRUE(schedule.scheduled().empty());
+    EXPECT_TRUE(app.printedContaining("is not a list"));
+}
+
+TEST(Analytics, TheDesktopAppendsOneJsonRecordALineAndNeverTheKey) {
+    testing_support::TestApp app;
+    const auto file = app.documentsDirectory() / "analytics.log";
+    platform::DesktopAnalytics analytics(app.runtime(), file);
+    analytics.logEvent("beforeStart");
+    analytics.init("SECRETKEY1234567890A");
+    analytics.logEvent("EndGame", gv::Table::of({{"earnedCoins", 25}}));
+    analytics.logEvent("startGame");
+    const auto text = *Files::readText(file);
+    EXPECT_EQ(text.find("SECRETKEY"), std::string::npos);
+    EXPECT_EQ(text.find("beforeStart"), std::string::npos);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    const auto first = gv::json::decode(lines[0])->asTable();
+    EXPECT_EQ(first->string("event"), "EndGame");
+    EXPECT_EQ(first->number("time"), static_cast<double>(app.runtime().epochSeconds()));
+    EXPECT_EQ(first->table("parameters")->number("earnedCoins"), 25);
+    EXPECT_FALSE(gv::json::decode(lines[1])->asTable()->has("parameters"));
+}
+
+TEST(NativeAlerts, RecordedAlertsAnswerWithTheButtonPressed) {
+    testing_support::TestApp app;
+    auto& alerts = app.alerts();
+    std::vector<int> answers;
+    alerts.show({"Title", "Message", {"Close", "View"}}, [&](int i) { answers.push_back(i); });
+    const int cancelled =
+        alerts.show({"Other", "", {"OK"}}, [&](int i) { answers.push_back(10 + i); });
+    alerts.cancel(cancelled);
+    ASSERT_NE(alerts.openAlert(), nullptr);
+    EXPECT_EQ(alerts.openAlert()->alert.title, "Title");
+    EXPECT_TRUE(alerts.press(2));
+    EXPECT_FALSE(alerts.press(1));
+    EXPECT_EQ(answers, std::vector<int>{2});
+
+    platform::DesktopAlerts desktop;
+    desktop.show({"Push Alert", "Hello", {"Close", "View"}}, [](int) { FAIL(); });
+    EXPECT_TRUE(app.printedLine("Alert: Push Alert - Hello [Close] [View]"));
+}
+
+TEST(RemoteNotifications, EventsReachTheGlobalDispatcher) {
+    testing_support::TestApp app;
+    std::vector<gv::TablePtr> events;
+    app.runtime().events().addEventListener(
+        "notification",
+        gv::makeProcedure([&](const gv::Args& a) { events.push_back(a[0].asTable()); }));
+    auto& remote = app.runtime().service<platform::RemoteNotifications>();
+    remote.deliverRegistration("abc123");
+    remote.deliverNotification("Hello", "active");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->string("type"), "remoteRegistration");
+    EXPECT_EQ(events[0]->string("token"), "abc123");
+    EXPECT_EQ(events[1]->string("type"), "remote");
+    EXPECT_EQ(events[1]->string("applicationState"), "active");
+    EXPECT_FALSE(remote.launchNotification());
+}
+
+TEST(NativeExtensions, TheRegistryIsEmptyUntilSomethingIsAdded) {
+    testing_support::TestApp app;
+    auto& extensions = app.runtime().service<platform::NativeExtensions>();
+    EXPECT_TRUE(extensions.find("GVNNativeInfo").isNil());
+    const auto fake = gv::Table::make();
+    extensions.add("GVNNativeInfo", fake);
+    EXPECT_EQ(extensions.find("GVNNativeInfo"), gv::Value(fake));
+}
