@@ -165,7 +165,7 @@ void GVFB::handleEvent(const Event& event) {
                 handleError(failed);
                 return;
             }
-            handleAnswer(answer.value_or(Value()));
+            handleAnswer(answer ? *answer : Value());
             break;
         }
         case Event::Type::Dialog:
