@@ -13,19 +13,8 @@ namespace {
 
 constexpr const char* kModule = "GVProduct";
 
-// The entries of a credit list; empty when the list is absent.
-std::vector<TablePtr> creditEntries(const TablePtr& product, const char* list) {
-    std::vector<TablePtr> out;
-    const auto entries = product ? product->table(list) : nullptr;
-    if (!entries) return out;
-    for (std::size_t i = 1; i <= entries->length(); ++i) {
-        if (auto entry = entries->at(i).toTable()) out.push_back(std::move(entry));
-    }
-    return out;
-}
-
 double firstQuantityOf(const TablePtr& product, const char* list, const Value& credit) {
-    for (const auto& entry : creditEntries(product, list)) {
+    for (const auto& entry : GVProducts::creditEntries(product, list)) {
         if (entry->get("name") == credit) return entry->numberOr("quantity", 0);
     }
     return 0;
@@ -43,6 +32,16 @@ FunctionPtr recordQueryOfCredit(Query query) {
 }
 
 }  // namespace
+
+std::vector<TablePtr> GVProducts::creditEntries(const TablePtr& product, const char* list) {
+    std::vector<TablePtr> out;
+    const auto entries = product ? product->table(list) : nullptr;
+    if (!entries) return out;
+    for (std::size_t i = 1; i <= entries->length(); ++i) {
+        if (auto entry = entries->at(i).toTable()) out.push_back(std::move(entry));
+    }
+    return out;
+}
 
 std::shared_ptr<GVProducts> GVProducts::load() {
     requireLibraryModule("GVCredits");

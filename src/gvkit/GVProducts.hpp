@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Module.hpp"
 #include "platform/core/Table.hpp"
@@ -37,6 +38,10 @@ public:
     // The quantity of the first price entry of that credit, or false; a named entry without a
     // quantity met on the way is an error.
     static Value quantityChargeCredit(const TablePtr& product, const Value& credit);
+
+    // The {name, quantity} entries of a credit list ("purchaseCredits" or "chargeCredits");
+    // empty when the product has none.
+    static std::vector<TablePtr> creditEntries(const TablePtr& product, const char* list);
 
 private:
     static std::shared_ptr<GVCredits> credits();

@@ -1,7 +1,6 @@
 #include "gvkit/GVShop.hpp"
 
 #include <map>
-#include <vector>
 
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVLibraryModules.hpp"
@@ -17,16 +16,6 @@ namespace gv {
 
 namespace {
 
-std::vector<TablePtr> entriesOf(const TablePtr& product, const char* list) {
-    std::vector<TablePtr> out;
-    const auto entries = product->table(list);
-    if (!entries) return out;
-    for (std::size_t i = 1; i <= entries->length(); ++i) {
-        if (auto entry = entries->at(i).toTable()) out.push_back(std::move(entry));
-    }
-    return out;
-}
-
 void logEvent(const std::string& name, const TablePtr& parameters = nullptr) {
     if (auto analytics = global<platform::Analytics>("analytics")) {
         analytics->logEvent(name, parameters);
@@ -36,10 +25,10 @@ void logEvent(const std::string& name, const TablePtr& parameters = nullptr) {
 // Whether the balance covers the whole price, entries of one credit added together.
 bool coversWholePrice(GVCredits& credits, const TablePtr& product) {
     std::map<std::string, double> price;
-    for (const auto& entry : entriesOf(product, "chargeCredits")) {
+    for (const auto& entry : GVProducts::creditEntries(product, "chargeCredits")) {
         price[entry->get("name").describe()] += entry->numberOr("quantity", 0);
     }
-    for (const auto& entry : entriesOf(product, "chargeCredits")) {
+    for (const auto& entry : GVProducts::creditEntries(product, "chargeCredits")) {
         const auto held = credits.getCredits(entry->get("name")).toNumber();
         if (!held || *held < price[entry->get("name").describe()]) return false;
     }
@@ -88,12 +77,12 @@ void GVShop::purchaseWithCredits(const TablePtr& product) {
     }
     // Every credit of the grant must exist before anything is charged, so a purchase that
     // cannot be granted changes no balance.
-    const auto grants = entriesOf(product, "purchaseCredits");
+    const auto grants = GVProducts::creditEntries(product, "purchaseCredits");
     for (const auto& entry : grants) {
         check(credits_->getCredits(entry->get("name")).isNumber(), "GVCredits", "addCredits",
               "credits currentValue not found");
     }
-    for (const auto& entry : entriesOf(product, "chargeCredits")) {
+    for (const auto& entry : GVProducts::creditEntries(product, "chargeCredits")) {
         credits_->removeCredits(entry->get("name"), entry->numberOr("quantity", 0));
     }
     for (const auto& entry : grants) {
@@ -130,7 +119,7 @@ void GVShop::displayCreditsOffer(const TablePtr& product, const std::optional<st
 
 void GVShop::unlockProduct(const TablePtr& product) {
     if (!product || !credits_) return;
-    for (const auto& entry : entriesOf(product, "purchaseCredits")) {
+    for (const auto& entry : GVProducts::creditEntries(product, "purchaseCredits")) {
         credits_->addCredits(entry->get("name"), entry->numberOr("quantity", 0));
     }
 }
