@@ -160,8 +160,7 @@ TEST(GVRegister, TheLibraryLoaderRegistersAtStartUp) {
     Start start(server.url("/zorvaneand-register"));
     // The game's whole configuration, with the ping sent to the test's server.
     platform::require("GVConfig");
-    gv::setGlobal("configGVRegister",
-                  Table::of({{"android", server.url("/zorvaneand-register")}}));
+    gv::setGlobal("configGVRegister", Table::of({{"android", server.url("/zorvaneand-register")}}));
     gv::setGlobal("configGVFB", Table::of({{"appId", "4242"}}));
     platform::require("gvkit.GVLibrary");
     auto& http = start.app.runtime().service<platform::HttpClient>();

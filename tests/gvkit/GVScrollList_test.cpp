@@ -196,6 +196,10 @@ TEST_F(ListFixture, ATouchBecomesADragOnlyBeyondTenUnits) {
 TEST_F(ListFixture, ATapOnACellCentresItAtOnce) {
     cellsFocusOnTap = true;
     const auto made = list();
+    EXPECT_EQ(made->contentGroup()->getItemUnderEvent(Table::of({{"x", 380}, {"y", 150}})),
+              made->getItems()[1]);
+    EXPECT_EQ(made->contentGroup()->getItemUnderEvent(Table::of({{"x", 305}, {"y", 150}})),
+              nullptr);
     // Cell 2 stands at 170 + 210 = 380 on the stage.
     app.touch(1, "began", 380, 150);
     app.touch(1, "ended", 380, 150);
