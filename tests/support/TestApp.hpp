@@ -1,37 +1,36 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <functional>
 
 #include "platform/core/Console.hpp"
 #include "platform/render/Bitmap.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
-class Renderer;
-class Stage;
 class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
 class RecordingAudioBackend;
+class Renderer;
+class Stage;
 }  // namespace platform
 
 namespace testing_support {
 
 // A headless world for one test: a runtime on the virtual clock with every module of the registry,
 // fresh globals, a captured console and the recording stand-ins of the device services.
-// Destroying it restores the console.
+// Destroying it restores the console. Data modules are read from the resource folder.
 //
 // Drawing is opt-in: `enableDisplay` makes an offscreen renderer of the given pixel size, and
 // tests that do not draw pay nothing for it. Touches and keys can be injected with or without it.
 class TestApp {
-  public:
+public:
     TestApp();
     ~TestApp();
     TestApp(const TestApp&) = delete;
@@ -89,7 +88,7 @@ class TestApp {
     bool tap(double x, double y);
     bool key(const std::string& phase, const std::string& keyName);
 
-  private:
+private:
     std::filesystem::path root_;
     std::filesystem::path documents_;
     std::filesystem::path temporary_;
