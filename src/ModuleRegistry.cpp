@@ -25,6 +25,9 @@
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
+#include "gvkit/GVFB.hpp"
+#include "gvkit/GVGameNetwork.hpp"
+#include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
@@ -32,23 +35,33 @@
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
+#include "gvkit/GVNatives/GVFBInstall.hpp"
+#include "gvkit/GVNatives/GVGooglePlus.hpp"
 #include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
+#include "gvkit/GVRegister.hpp"
+#include "gvkit/GVRemoteIAP.hpp"
 #include "gvkit/GVRequire.hpp"
 #include "gvkit/GVScoreNormalizer.hpp"
 #include "gvkit/GVScreenDimensions.hpp"
+#include "gvkit/GVScrollList.hpp"
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/GVShop.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVUI.hpp"
+#include "gvkit/GVUpgradableItems.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
 #include "main.hpp"
@@ -147,6 +160,24 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("Screens.ScreenGame.Enemy",
                [] { return gv::Value(std::make_shared<EnemyCatalogue>()); });
     loader.add("Screens.ScreenGame.Game", [] { return Game::load(); });
+    // The presentation toolkit's image button, labels and item carousel.
+    loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
+    loader.add("gvkit.GVScrollList",
+               [] { return gv::Value(std::make_shared<gv::GVScrollList>()); });
+    // Products, buying with credits, the social and game networks, rating and the install ping.
+    loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
+    loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
+    loader.add("gvkit.GVShop", [] { return gv::Value(gv::GVShop::load()); });
+    loader.add("gvkit.GVUpgradableItems",
+               [] { return gv::Value(std::make_shared<gv::GVUpgradableItems>()); });
+    loader.add("gvkit.GVFB", [] { return gv::Value(gv::GVFB::load()); });
+    loader.add("gvkit.GVNatives.GVFBInstall", [] { return gv::Value(gv::GVFBInstall::load()); });
+    loader.add("gvkit.GVNatives.GVGooglePlus", [] { return gv::Value(gv::GVGooglePlus::load()); });
+    loader.add("gvkit.GVGameNetwork", [] { return gv::Value(gv::GVGameNetwork::load()); });
+    loader.add("gvkit.GVHighScoresManager",
+               [] { return gv::Value(gv::GVHighScoresManager::load()); });
+    loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
+    loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });

@@ -1,6 +1,7 @@
 #include "gvkit/GVLibrary.hpp"
 
 #include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVRegister.hpp"
 #include "gvkit/GVVersion.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/core/Table.hpp"
@@ -16,6 +17,10 @@ void initVersion(const Value& module) {
 
 // The install ping of the store build, sent at every start until one has succeeded.
 void registerInstall(const Value& module) {
+    if (const auto ping = module.toObject<GVRegister>()) {
+        ping->registerInstall();
+        return;
+    }
     if (const auto table = module.toTable(); table && table->get("register").isFunction()) {
         table->get("register").call();
     }

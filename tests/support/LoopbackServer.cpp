@@ -20,7 +20,7 @@ struct LoopbackServer::Impl {
 
     void handle(const httplib::Request& request, httplib::Response& response) {
         std::unique_lock<std::mutex> lock(mutex);
-        Received r{request.method, request.path, {}, request.body};
+        Received r{request.method, request.path, {}, request.body, request.target};
         for (const auto& [name, value] : request.headers) r.headers[name] = value;
         received.push_back(std::move(r));
         if (held.count(request.path)) {

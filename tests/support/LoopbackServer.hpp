@@ -21,6 +21,8 @@ public:
         std::string path;
         std::map<std::string, std::string> headers;
         std::string body;
+        // The request target as sent: the path still escaped, with its query.
+        std::string target;
     };
     struct Reply {
         int status = 200;
