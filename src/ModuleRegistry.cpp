@@ -13,20 +13,29 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVCache.hpp"
+#include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
+#include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
+#include "gvkit/GVEntity.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
+#include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
+#include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
+#include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRequire.hpp"
+#include "gvkit/GVScoreNormalizer.hpp"
 #include "gvkit/GVScreenDimensions.hpp"
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
@@ -52,6 +61,8 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("GV", [] { return gv::Value(GV::load()); });
     loader.add("main", [] { return gv::Value(Main::load()); });
     loader.add("gvkit.GVLibrary", [] { return gv::Value(gv::GVLibrary::load()); });
+    loader.add("gvkit.GVLoadingScreen",
+               [] { return gv::Value(std::make_shared<gv::GVLoadingScreen>()); });
     loader.add("gvkit.GVRequire", [&loader] { return gv::Value(gv::GVRequire::install(loader)); });
     loader.add("gvkit.GVTable", [] { return gv::Value(std::make_shared<gv::GVTable>()); });
     loader.add("gvkit.GVNotification", [] { return gv::Value(gv::GVNotification::load()); });
@@ -67,6 +78,7 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVSettingsDB", [] { return gv::Value(gv::GVSettingsDB::create()); });
     // Development aids.
     loader.add("gvkit.GVLogger", [] { return gv::Value(gv::GVLogger::load()); });
+    loader.add("gvkit.GVDebug", [] { return gv::Value(gv::GVDebug::load()); });
     // Device services and notifications.
     loader.add("gvkit.GVNativeInfo", [] { return gv::Value(gv::GVNativeInfo::load()); });
     loader.add("gvkit.GVAnalytics", [] { return gv::Value(gv::GVAnalytics::load()); });
@@ -95,6 +107,31 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVMath", [] { return gv::Value(std::make_shared<gv::GVMath>()); });
     loader.add("gvkit.GVStateMachine",
                [] { return gv::Value(std::make_shared<gv::GVStateMachine>()); });
+    loader.add("gvkit.GVNormalizer",
+               [] { return gv::Value(std::make_shared<gv::GVNormalizer>()); });
+    loader.add("gvkit.GVScoreNormalizer", [] {
+        platform::require("gvkit.GVNormalizer");
+        return gv::Value(std::make_shared<gv::GVScoreNormalizer>());
+    });
+    loader.add("gvkit.GVObjectListeners", [] { return gv::Value(gv::GVObjectListeners::load()); });
+    loader.add("gvkit.GVChronometer", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(
+            gv::GVChronometer::load(platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVReactionTimer", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVStateMachine");
+        return gv::Value(std::make_shared<gv::GVReactionTimer>(
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVEntity", [] {
+        platform::require("gvkit.GVTransitionImproved");
+        return gv::Value(
+            gv::GVEntity::load(platform::requireAs<gv::GVNotification>("gvkit.GVNotification"),
+                               platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVCache", [] { return gv::Value(std::make_shared<gv::GVCache>()); });
     loader.add("gvkit.GVScreenDimensions",
                [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
     loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });

@@ -3,9 +3,11 @@
 #include "Constants.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVPush.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/services/RemoteNotifications.hpp"
 #include "platform/services/SystemServices.hpp"
 
@@ -62,7 +64,17 @@ void Main::startUp() {
     runtime.events().addEventListener("system", applicationEvents_);
 }
 
-void Main::openHomeScene() {}
+void Main::openHomeScene() {
+    platform::Runtime::current().service<platform::SceneManager>().setPurgeOnSceneChange(true);
+    const auto loading =
+        platform::requireAs<gv::GVLoadingScreen>(gv::libraryModulePath("GVLoadingScreen"));
+    if (loading) {
+        loading->gotoSceneWithLoading(std::string(homeScreenScriptFile));
+    } else {
+        platform::Runtime::current().service<platform::SceneManager>().gotoScene(
+            std::string(homeScreenScriptFile));
+    }
+}
 
 void Main::rescheduleReminder() {
     if (!notifications_) return;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Globals.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/device/DeviceInfo.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/services/LocalNotifications.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/RemoteNotifications.hpp"
@@ -146,4 +150,49 @@ TEST_F(StartFixture, ASecondStartKeepsWhatTheFirstStored) {
     EXPECT_EQ(document("GVSettingsFile.json")->get("totalPlay"), Value(12));
     EXPECT_EQ(document("GVCreditsFile.json")->get("kCreditCoins"), Value(250));
     EXPECT_EQ(document("GVCreditsFile.json")->get("kCreditMarker"), Value(0));
+}
+
+namespace {
+
+// The home scene as the scene manager sees it; it writes down what start-up had done when it was
+// created.
+class HomeScene : public platform::Scene {
+public:
+    explicit HomeScene(std::function<void()> onCreate) : onCreate_(std::move(onCreate)) {}
+
+protected:
+    void sceneEvent(const gv::TablePtr& event) override {
+        if (event->stringOr("name", "") == "create") onCreate_();
+    }
+
+private:
+    std::function<void()> onCreate_;
+};
+
+}  // namespace
+
+TEST_F(StartFixture, OnADesktopTheHomeSceneOpensAtOnceAfterTheLaunchNotification) {
+    std::vector<std::string> seenAtCreate;
+    app.runtime().modules().add("Screens.ScreenHome.ScreenHome", [&] {
+        return Value(
+            std::make_shared<HomeScene>([&] { seenAtCreate = app.system().openedURLs(); }));
+    });
+    app.runtime().service<platform::RemoteNotifications>().setLaunchNotification(
+        gv::Table::of({{"alert", "See http://example.org/a"}, {"applicationState", "inactive"}}));
+    platform::require("main");
+    auto& scenes = app.runtime().service<platform::SceneManager>();
+    EXPECT_EQ(scenes.currentSceneName(), "Screens.ScreenHome.ScreenHome");
+    EXPECT_TRUE(scenes.purgeOnSceneChange());
+    EXPECT_EQ(seenAtCreate, std::vector<std::string>{"http://example.org/a"});
+}
+
+TEST_F(StartFixture, ThePhonesShowTheLoadingScreenFirst) {
+    app.runtime().service<platform::DeviceInfo>().setProfile({"Android", "Nexus", "arm", 2.4, 4.1});
+    app.runtime().modules().add("Screens.ScreenHome.ScreenHome",
+                                [] { return Value(std::make_shared<HomeScene>([] {})); });
+    start();
+    auto& scenes = app.runtime().service<platform::SceneManager>();
+    EXPECT_EQ(scenes.currentSceneName(), "");
+    app.advance(5100);
+    EXPECT_EQ(scenes.currentSceneName(), "Screens.ScreenHome.ScreenHome");
 }

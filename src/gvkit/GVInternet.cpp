@@ -1,7 +1,9 @@
 #include "gvkit/GVInternet.hpp"
 
+#include "gvkit/GVNamespace.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -24,8 +26,50 @@ std::shared_ptr<GVInternet> GVInternet::load() {
                       self->executeIfInternet(asAction(arg(args, 0)), asAction(arg(args, 1)));
                   return answer ? Value(*answer) : Value();
               }));
+    module->installWebPopup();
     module->probe();
     return module;
+}
+
+void GVInternet::installWebPopup() {
+    auto native = globalTable("native");
+    if (!native) {
+        native = Table::make();
+        setGlobal("native", native);
+    }
+    const auto old = gvOld();
+    old->set("showWebPopup", native->get("showWebPopup"));
+    old->set("cancelWebPopup", native->get("cancelWebPopup"));
+    const std::weak_ptr<GVInternet> weak = std::static_pointer_cast<GVInternet>(shared_from_this());
+    native->set("showWebPopup", makeFunction([weak](const Args& args) {
+                    if (auto self = weak.lock()) self->showWebPopup(args);
+                    return Value();
+                }));
+    native->set("cancelWebPopup", makeFunction([weak](const Args&) {
+                    if (auto self = weak.lock()) self->cancelWebPopup();
+                    return Value();
+                }));
+}
+
+void GVInternet::showWebPopup(const Args& args) {
+    if (!globals()->truthy("simulator")) {
+        const Value show = gvOld()->get("showWebPopup");
+        if (show.isFunction()) show.call(args);
+        return;
+    }
+    auto number = [&](std::size_t i) { return arg(args, i).toNumber().value_or(0); };
+    auto rect = platform::display::newRect(nullptr, number(0), number(1), number(2), number(3));
+    rect->setFill(platform::Colour::grey(100));
+    placeholder_ = rect;
+}
+
+void GVInternet::cancelWebPopup() {
+    if (placeholder_ && !placeholder_->isRemoved()) {
+        placeholder_->removeSelf();
+        return;
+    }
+    const Value cancel = gvOld()->get("cancelWebPopup");
+    if (cancel.isFunction()) cancel.call();
 }
 
 void GVInternet::probe() {

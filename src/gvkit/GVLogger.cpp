@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gvkit/GVUtil.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/files/Files.hpp"
@@ -49,13 +50,11 @@ void appendToLogFile(const std::string& text) {
 
 // The table's structure as printTable shows it, collected line by line.
 std::vector<std::string> tableLines(const Value& table) {
-    const Value printTable = globals()->get("printTable");
-    if (!printTable.isFunction()) return {table.describe()};
     std::vector<std::string> lines;
     auto previous =
         platform::setConsoleSink([&](std::string_view line) { lines.emplace_back(line); });
     try {
-        printTable.call({table});
+        GVUtil::printTable(table);
     } catch (...) {
         platform::setConsoleSink(std::move(previous));
         throw;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Shape.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "support/LoopbackServer.hpp"
@@ -76,4 +77,46 @@ TEST(GVInternet, AnUnreachableProbeMeansNoInternet) {
     platform::require("gvkit.GVInternet");
     ASSERT_TRUE(app.runUntil([] { return !gv::globals()->get("internet").isNil(); }));
     EXPECT_EQ(gv::globals()->get("internet"), Value(false));
+}
+
+TEST(GVInternet, TheWebPopupGoesToThePlatformUnlessTheSimulatorFlagIsSet) {
+    testing_support::TestApp app;
+    useProbe(app, "http://127.0.0.1:9/");
+    std::vector<std::string> calls;
+    gv::setGlobal("native",
+                  gv::Table::of({{"showWebPopup", gv::makeFunction([&](const gv::Args& args) {
+                                      calls.push_back("show " + args[4].asString() + " " +
+                                                      std::to_string(args.size()));
+                                      return Value();
+                                  })},
+                                 {"cancelWebPopup", gv::makeFunction([&](const gv::Args&) {
+                                      calls.push_back("cancel");
+                                      return Value();
+                                  })}}));
+    const Value platformShow = gv::globalTable("native")->get("showWebPopup");
+    auto internet = platform::requireAs<gv::GVInternet>("gvkit.GVInternet");
+    const auto native = gv::globalTable("native");
+    EXPECT_NE(native->get("showWebPopup"), platformShow);
+    EXPECT_EQ(gv::globalTable("GV")->table("old")->get("showWebPopup"), platformShow);
+
+    native->get("showWebPopup").call({10, 20, 320, 50, "page.html", gv::Table::make()});
+    native->get("cancelWebPopup").call();
+    EXPECT_EQ(calls, (std::vector<std::string>{"show page.html 6", "cancel"}));
+
+    gv::setGlobal("simulator", true);
+    calls.clear();
+    native->get("showWebPopup").call({10, 20, 320, 50, "page.html"});
+    const auto rect = std::dynamic_pointer_cast<platform::Rect>(internet->placeholder());
+    ASSERT_TRUE(rect);
+    const auto box = rect->contentBounds();
+    EXPECT_EQ(box.xMin, 10);
+    EXPECT_EQ(box.yMin, 20);
+    EXPECT_EQ(box.width(), 320);
+    EXPECT_EQ(box.height(), 50);
+    EXPECT_EQ(std::get<platform::Colour>(rect->fill()), platform::Colour::grey(100));
+    native->get("cancelWebPopup").call();
+    EXPECT_TRUE(rect->isRemoved());
+    EXPECT_TRUE(calls.empty());
+    native->get("cancelWebPopup").call();  // nothing left to remove: the platform's cancel
+    EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
 }

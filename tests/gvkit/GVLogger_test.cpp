@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gvkit/GVUtil.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/files/Files.hpp"
@@ -65,16 +66,16 @@ TEST_F(LoggerFixture, ValuesStopAtTheFirstNilAndTablesGoToTheConsoleOnly) {
     auto logger = load(true);
     logger->info({1, Value(), 2});
     EXPECT_EQ(app.printed(), (std::vector<std::string>{"", "INFO:1: 1"}));
-    gv::setGlobal("printTable", gv::makeFunction([](const gv::Args&) {
-                      platform::print("{");
-                      platform::print("  [a] => 1");
-                      platform::print("}");
-                      return Value();
-                  }));
+    const auto table = Table::of({{"a", 1}});
     app.clearPrinted();
-    logger->warning({Table::of({{"a", 1}}), 7});
-    EXPECT_EQ(app.printed(),
-              (std::vector<std::string>{"", "WARNING:1: {", "  [a] => 1", "}", "WARNING:2: 7"}));
+    gv::GVUtil::printTable(table);
+    std::vector<std::string> expected = {"", "WARNING:1: " + app.printed().front()};
+    expected.insert(expected.end(), app.printed().begin() + 1, app.printed().end());
+    expected.push_back("WARNING:2: 7");
+    app.clearPrinted();
+    logger->warning({table, 7});
+    EXPECT_EQ(app.printed(), expected);
+    EXPECT_GT(expected.size(), 3u);
     logger->error({"e"});
     EXPECT_EQ(logFile(), "1\n7\ne\n");
 }

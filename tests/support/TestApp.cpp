@@ -59,7 +59,6 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     auto& folders = runtime_->service<platform::Folders>();
     folders.setDocumentsDirectory(documents_);
     folders.setTemporaryDirectory(temporary_);
-    platform::installDataModuleReader(*runtime_);
     zorvane::registerModules(runtime_->modules());
     runtime_->setService<platform::NativeAlerts>(std::make_shared<platform::RecordingAlerts>());
     runtime_->setService<platform::LocalNotifications>(
@@ -67,6 +66,7 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::SystemServices>(
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
+    platform::installDataModuleReader(*runtime_);
 }
 
 TestApp::~TestApp() {
@@ -77,10 +77,6 @@ TestApp::~TestApp() {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     platform::setConsoleSink(std::move(previousSink_));
-}
-
-void TestApp::useTemporaryResources() {
-    runtime_->service<platform::Folders>().setResourceDirectory(temporary_);
 }
 
 bool TestApp::runUntil(const std::function<bool()>& condition, int maxFrames) {
@@ -115,6 +111,10 @@ platform::RecordingAnalytics& TestApp::analytics() {
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(
         runtime_->service<platform::Audio>().backend());
+}
+
+void TestApp::useTemporaryResources() {
+    runtime_->service<platform::Folders>().setResourceDirectory(temporary_);
 }
 
 bool TestApp::printedLine(const std::string& line) const {

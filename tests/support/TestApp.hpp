@@ -1,25 +1,24 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <functional>
 
 #include "platform/core/Console.hpp"
 #include "platform/render/Bitmap.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
-class Renderer;
-class Stage;
 class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
 class RecordingAudioBackend;
+class Renderer;
+class Stage;
 }  // namespace platform
 
 namespace testing_support {
@@ -31,7 +30,7 @@ namespace testing_support {
 // Drawing is opt-in: `enableDisplay` makes an offscreen renderer of the given pixel size, and
 // tests that do not draw pay nothing for it. Touches and keys can be injected with or without it.
 class TestApp {
-  public:
+public:
     TestApp();
     ~TestApp();
     TestApp(const TestApp&) = delete;
@@ -89,7 +88,7 @@ class TestApp {
     bool tap(double x, double y);
     bool key(const std::string& phase, const std::string& keyName);
 
-  private:
+private:
     std::filesystem::path root_;
     std::filesystem::path documents_;
     std::filesystem::path temporary_;

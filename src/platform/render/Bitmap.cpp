@@ -13,12 +13,25 @@ std::uint64_t nextBitmapId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
+
+std::atomic<std::size_t>& liveBytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)), id_(nextBitmapId()) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(nextBitmapId()) {
+    liveBytes() += pixels_.size();
+}
 
-Bitmap::~Bitmap() = default;
+Bitmap::~Bitmap() {
+    liveBytes() -= pixels_.size();
+}
+
+std::size_t Bitmap::liveBitmapBytes() {
+    return liveBytes();
+}
 
 std::shared_ptr<Bitmap> Bitmap::load(const std::filesystem::path& file, std::string* error) {
     SDL_Surface* surface = IMG_Load(file.string().c_str());

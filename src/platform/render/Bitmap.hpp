@@ -41,6 +41,9 @@ class Bitmap {
 
     bool savePNG(const std::filesystem::path& file, std::string* error = nullptr) const;
 
+    // The pixel bytes of every bitmap alive: what the textures drawn from them take.
+    static std::size_t liveBitmapBytes();
+
   private:
     Bitmap(int width, int height, std::vector<std::uint8_t> rgba);
 

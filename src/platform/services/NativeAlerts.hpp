@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/display/Group.hpp"
 
 namespace platform {
 
@@ -31,14 +34,26 @@ public:
     virtual void cancel(int id) = 0;
 };
 
-// On the desktop: the alert is printed on the console. No button is picked, so its listener is
-// not called.
-class DesktopAlerts final : public NativeAlerts {
+// On the desktop: a modal panel drawn in the game over everything, with a button per choice;
+// the screen behind it takes no touches while it shows. The alert is also printed on the console.
+class DesktopAlerts final : public NativeAlerts,
+                            public std::enable_shared_from_this<DesktopAlerts> {
 public:
+    static constexpr double kPanelWidth = 280;
+
+    explicit DesktopAlerts(Runtime& runtime) : runtime_(runtime) {}
+
     int show(const Alert& alert, Listener listener) override;
-    void cancel(int) override {}
+    void cancel(int id) override;
+
+    // The panel of an open alert, or null.
+    GroupPtr panel(int id) const;
 
 private:
+    void choose(int id, int button);
+
+    Runtime& runtime_;
+    std::map<int, std::pair<GroupPtr, Listener>> open_;
     int nextId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Function.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/LocalNotifications.hpp"
@@ -9,8 +10,10 @@
 #include "platform/services/NativeExtensions.hpp"
 #include "platform/services/RemoteNotifications.hpp"
 #include "platform/services/SystemServices.hpp"
+#include "platform/widget/PushButton.hpp"
 #include "support/TestApp.hpp"
 
+using gv::Value;
 using platform::Files;
 
 TEST(SystemServices, OnlyHttpAndHttpsAddressesWithAHostOpen) {
@@ -130,10 +133,75 @@ TEST(NativeAlerts, RecordedAlertsAnswerWithTheButtonPressed) {
     EXPECT_TRUE(alerts.press(2));
     EXPECT_FALSE(alerts.press(1));
     EXPECT_EQ(answers, std::vector<int>{2});
+}
 
-    platform::DesktopAlerts desktop;
-    desktop.show({"Push Alert", "Hello", {"Close", "View"}}, [](int) { FAIL(); });
-    EXPECT_TRUE(app.printedLine("Alert: Push Alert - Hello [Close] [View]"));
+namespace {
+
+std::vector<std::shared_ptr<platform::PushButton>> buttonsOf(const platform::GroupPtr& panel) {
+    std::vector<std::shared_ptr<platform::PushButton>> buttons;
+    for (const auto& child : panel->children()) {
+        if (auto button = std::dynamic_pointer_cast<platform::PushButton>(child)) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+
+platform::Point centreOf(const platform::DisplayObjectPtr& object) {
+    const auto box = object->contentBounds();
+    return {(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+}
+
+}  // namespace
+
+TEST(NativeAlerts, TheDesktopDrawsAPanelWhoseButtonsAnswer) {
+    testing_support::TestApp app;
+    auto desktop = std::make_shared<platform::DesktopAlerts>(app.runtime());
+    int touchedBehind = 0;
+    auto behind = platform::display::newRect(nullptr, 0, 0, 480, 320);
+    behind->addEventListener("touch", gv::makeFunction([&](const gv::Args&) {
+                                 ++touchedBehind;
+                                 return Value(true);
+                             }));
+    std::vector<int> answers;
+    const int id = desktop->show({"Push Alert", "Hello there", {"Close", "View"}},
+                                 [&](int i) { answers.push_back(i); });
+    EXPECT_TRUE(app.printedLine("Alert: Push Alert - Hello there [Close] [View]"));
+    const auto panel = desktop->panel(id);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(platform::display::stageGroup()->children().back(), panel);
+    const auto buttons = buttonsOf(panel);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->getLabel(), "Close");
+    EXPECT_EQ(buttons[1]->getLabel(), "View");
+    EXPECT_LT(centreOf(buttons[0]).x, centreOf(buttons[1]).x);
+
+    app.tap(5, 5);  // outside the panel: swallowed
+    EXPECT_EQ(touchedBehind, 0);
+    EXPECT_TRUE(answers.empty());
+    const auto view = centreOf(buttons[1]);
+    app.tap(view.x, view.y);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    EXPECT_FALSE(desktop->panel(id));
+    EXPECT_TRUE(panel->isRemoved());
+    app.tap(5, 5);
+    EXPECT_EQ(touchedBehind, 2);  // began and ended reach it again
+}
+
+TEST(NativeAlerts, ManyButtonsStackAndACancelledAlertAnswersNothing) {
+    testing_support::TestApp app;
+    auto desktop = std::make_shared<platform::DesktopAlerts>(app.runtime());
+    int answers = 0;
+    const int id =
+        desktop->show({"Rate", "Please?", {"Yes", "Later", "Never"}}, [&](int) { ++answers; });
+    const auto buttons = buttonsOf(desktop->panel(id));
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_LT(centreOf(buttons[0]).y, centreOf(buttons[1]).y);
+    EXPECT_LT(centreOf(buttons[1]).y, centreOf(buttons[2]).y);
+    desktop->cancel(id);
+    EXPECT_FALSE(desktop->panel(id));
+    EXPECT_EQ(platform::display::stageGroup()->numChildren(), 0u);
+    EXPECT_EQ(answers, 0);
 }
 
 TEST(RemoteNotifications, EventsReachTheGlobalDispatcher) {
