@@ -159,9 +159,7 @@ void Enemy::addTransition(const gv::TweenPtr& tween) {
 void Enemy::cancelTransitions() {
     const auto live = transitions();
     transitions_.clear();
-    if (live.empty()) return;
-    auto& engine = game::improvedTransitions();
-    for (const auto& tween : live) engine.cancel(tween);
+    for (const auto& tween : live) tween->cancel();
 }
 
 void Enemy::cancelTimers() {
@@ -428,9 +426,9 @@ void Enemy::showTapEffect() {
 }
 
 void Enemy::pause() {
-    if (destroyed_) return;
-    auto& engine = game::improvedTransitions();
-    for (const auto& tween : transitions()) engine.pause(tween);
+    // A second pause would lose the first one's start, and with it the age clock.
+    if (destroyed_ || paused_) return;
+    for (const auto& tween : transitions()) tween->pause();
     if (timer_) timer_->pause();
     if (bossTimerHit_) bossTimerHit_->pause();
     sprite_->pause();
@@ -440,9 +438,8 @@ void Enemy::pause() {
 }
 
 void Enemy::resume() {
-    if (destroyed_) return;
-    auto& engine = game::improvedTransitions();
-    for (const auto& tween : transitions()) engine.resume(tween);
+    if (destroyed_ || !paused_) return;
+    for (const auto& tween : transitions()) tween->resume();
     if (timer_) timer_->resume();
     if (bossTimerHit_) bossTimerHit_->resume();
     sprite_->play();

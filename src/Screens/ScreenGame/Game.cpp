@@ -10,6 +10,7 @@
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVUtil.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -63,7 +64,9 @@ std::shared_ptr<Game> Game::create(const gv::TablePtr& configuration) {
 }
 
 void Game::build(const gv::TablePtr& configuration) {
-    timers_ = std::make_shared<gv::TimerControls>(gv::global<gv::GVTimer>("GVTimer"));
+    const auto timerService = gv::global<gv::GVTimer>("GVTimer");
+    gv::check(timerService != nullptr, "Game", "new", "GVTimer is not published");
+    timers_ = std::make_shared<gv::TimerControls>(timerService);
     configuration_ = configuration;
     touchListener_ = gv::makeFunction([weak = weakSelf()](const gv::Args& args) {
         const auto self = weak.lock();
@@ -142,23 +145,19 @@ void Game::resetVariables(const gv::TablePtr& configuration) {
     marking_ = false;
     finished_ = false;
     resetLives();
-    announce(scoreChangedNotification, {gv::Value(0)});
-    announce(timeChangedNotification, {gv::Value(timeCurrent_)});
-}
-
-void Game::announce(std::string_view name, const gv::Args& payload) {
-    notify(name, payload);
+    notify(scoreChangedNotification, {gv::Value(0)});
+    notify(timeChangedNotification, {gv::Value(timeCurrent_)});
 }
 
 void Game::resetLives() {
     livesCount_ = initialLivesCount_;
-    announce(livesChangedNotification, {gv::Value(livesCount_)});
+    notify(livesChangedNotification, {gv::Value(livesCount_)});
 }
 
 void Game::setLives(int lives) {
     if (lives > initialLivesCount_) return;
     livesCount_ = lives;
-    announce(livesChangedNotification, {gv::Value(lives)});
+    notify(livesChangedNotification, {gv::Value(lives)});
     if (livesCount_ == 0) finish();
 }
 
@@ -172,7 +171,7 @@ void Game::increaseLives(int count) {
 
 void Game::setTimeCurrent(int seconds) {
     timeCurrent_ = std::min(seconds, kMaxTime);
-    announce(timeChangedNotification, {gv::Value(seconds)});
+    notify(timeChangedNotification, {gv::Value(seconds)});
     if (timeCurrent_ <= 0 && !game::isEndlessMode()) finish();
 }
 
@@ -185,7 +184,7 @@ void Game::increaseTimeCurrent() {
 void Game::increaseScore(int points) {
     if (points == 0) return;
     scoreCurrent_ += points;
-    announce(scoreChangedNotification, {gv::Value(scoreCurrent_)});
+    notify(scoreChangedNotification, {gv::Value(scoreCurrent_)});
 }
 
 void Game::markEnemies(bool on) {

@@ -119,7 +119,6 @@ private:
     void startBossTimer();
     void cancelRoundTimers();
     void showEndImage();
-    void announce(std::string_view name, const gv::Args& payload);
 
     gv::TablePtr configuration_;
     platform::GroupPtr maskGroup_;

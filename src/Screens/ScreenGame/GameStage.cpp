@@ -130,7 +130,7 @@ EnemyPtr GameStage::addItem(SpawnRecord record) {
             record.y = static_cast<double>(game::randomInteger(s.top + 100, s.bottom - 40));
         }
     }
-    auto enemy = Enemy::create(std::move(record.info), g, record.group, record.x, record.y);
+    auto enemy = Enemy::create(std::move(record.info), g, record.group.lock(), record.x, record.y);
     enemy->enemyAnimation();
     if (g->marking()) enemy->markSelf(true);
     items_.push_back(enemy);

@@ -15,9 +15,10 @@ namespace zorvane {
 class Game;
 
 // A character to be made: a template copy with the group it will live in and its start point.
+// The group is held weakly: a bomb's is the round controller, which owns the stage.
 struct SpawnRecord {
     EnemyInfo info;
-    platform::GroupPtr group;
+    std::weak_ptr<platform::Group> group;
     std::optional<double> x, y;
 };
 

@@ -62,9 +62,9 @@ TEST(ItemStage, SpawnRecordsComeInTheWavesSharesAndOnTheStreet) {
             kinds[type]++;
             const double x = *record.x, y = *record.y;
             if (type == zorvane::kBombType) {
-                EXPECT_EQ(record.group, platform::GroupPtr(game));
+                EXPECT_EQ(record.group.lock(), platform::GroupPtr(game));
             } else {
-                EXPECT_EQ(record.group, game->stageGroup());
+                EXPECT_EQ(record.group.lock(), game->stageGroup());
             }
             if (mode == kDaytimeMode && type != zorvane::kBombType) {
                 EXPECT_TRUE(x == 530 || x == -50) << x;
