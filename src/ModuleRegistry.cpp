@@ -5,6 +5,10 @@
 #include "Constants.hpp"
 #include "GV.hpp"
 #include "GVConfig.hpp"
+#include "HighscoreManager.hpp"
+#include "Screens/ScreenGame/EnemyCatalogue.hpp"
+#include "Screens/ScreenGame/Game.hpp"
+#include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
@@ -163,6 +167,13 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // The round of play and its best scores.
+    loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
+    loader.add("Screens.ScreenGame.GameConfiguration",
+               [] { return gv::Value(std::make_shared<GameConfiguration>()); });
+    loader.add("Screens.ScreenGame.Enemy",
+               [] { return gv::Value(std::make_shared<EnemyCatalogue>()); });
+    loader.add("Screens.ScreenGame.Game", [] { return Game::load(); });
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
