@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Constants.hpp"
+#include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Globals.hpp"
 
@@ -53,10 +54,9 @@ void HighscoreManager::setHighscoreForCategory(std::string_view category, int sc
 // The game network is published by the start-up once it is there; until then, and while it is
 // absent, results go nowhere.
 void HighscoreManager::postHighScore(const std::string& board, int score) {
-    const gv::Value network = gv::globals()->get("GVGameNetwork");
-    const auto module = network.toTable();
-    const auto post = module ? module->function("postHighScore") : nullptr;
-    if (post) (*post)({gv::Value(board), gv::Value(score)});
+    if (const auto network = gv::global<gv::GVGameNetwork>("GVGameNetwork")) {
+        network->postHighScore(gv::Value(board), score);
+    }
 }
 
 }  // namespace zorvane

@@ -153,13 +153,6 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<gv::GVScreenDimensions>()); });
     loader.add("gvkit.GVDevices", [] { return gv::Value(std::make_shared<gv::GVDevices>()); });
     loader.add("gvkit.GVUtil", [] { return gv::Value(std::make_shared<gv::GVUtil>()); });
-    // The round of play and its best scores.
-    loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
-    loader.add("Screens.ScreenGame.GameConfiguration",
-               [] { return gv::Value(std::make_shared<GameConfiguration>()); });
-    loader.add("Screens.ScreenGame.Enemy",
-               [] { return gv::Value(std::make_shared<EnemyCatalogue>()); });
-    loader.add("Screens.ScreenGame.Game", [] { return Game::load(); });
     // The presentation toolkit's image button, labels and item carousel.
     loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
     loader.add("gvkit.GVScrollList",
@@ -178,6 +171,13 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // The round of play and its best scores.
+    loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
+    loader.add("Screens.ScreenGame.GameConfiguration",
+               [] { return gv::Value(std::make_shared<GameConfiguration>()); });
+    loader.add("Screens.ScreenGame.Enemy",
+               [] { return gv::Value(std::make_shared<EnemyCatalogue>()); });
+    loader.add("Screens.ScreenGame.Game", [] { return Game::load(); });
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });

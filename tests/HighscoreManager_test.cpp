@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/services/GameNetwork.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "support/TestApp.hpp"
 
@@ -15,25 +17,40 @@ using zorvane::HighscoreManager;
 
 namespace {
 
-// A started application with a stand-in game network that records every posted score.
+// A started application on a device whose game network records every posted score; each board
+// names its own identifier on that network, so every board key can be followed to the network.
 struct HighscoreFixture : ::testing::Test {
     testing_support::TestApp app;
-    std::vector<std::pair<std::string, int>> posted;
+    std::shared_ptr<platform::RecordingGameNetwork> network =
+        std::make_shared<platform::RecordingGameNetwork>();
     std::shared_ptr<HighscoreManager> manager;
 
     HighscoreFixture() {
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
             platform::ServiceSettings::fixedEnvironment({}), std::nullopt));
+        app.runtime().setService<platform::GameNetwork>(network);
         platform::require("main");
-        auto network = gv::Table::make();
-        network->set("postHighScore", gv::makeProcedure([this](const gv::Args& a) {
-                         posted.emplace_back(gv::arg(a, 0).asString(),
-                                             static_cast<int>(gv::arg(a, 1).asNumber()));
-                     }));
-        gv::setGlobal("GVGameNetwork", network);
+        gv::setGlobal("platform", gv::Table::of({{"ios", true}}));
+        auto boards = gv::Table::make();
+        for (const char* board : {"highScore", "highScoreDaytime", "highScoreEndless"}) {
+            boards->set(board, gv::Table::of({{"gamecenterID", board}}));
+        }
+        gv::setGlobal("configGVGameNetwork", gv::Table::of({{"leaderboards", boards}}));
+        gv::global<gv::GVGameNetwork>("GVGameNetwork")->loadAchievements();
         manager = platform::requireAs<HighscoreManager>("HighscoreManager");
         manager->init();
     }
+    // The scores the network received since the last call.
+    std::vector<std::pair<std::string, int>> newlyPosted() {
+        std::vector<std::pair<std::string, int>> out;
+        const auto& scores = network->scores();
+        for (std::size_t i = seen; i < scores.size(); ++i) {
+            out.emplace_back(scores[i].category, static_cast<int>(scores[i].value));
+        }
+        seen = scores.size();
+        return out;
+    }
+    std::size_t seen = 0;
     // The best scores as the settings file holds them.
     gv::TablePtr storedBests() const {
         const auto text =
@@ -76,8 +93,8 @@ TEST_F(HighscoreFixture, EveryResultIsPostedAndOnlyABestIsStored) {
         {"kHighscoreEndlessCategory", 40, "highScoreEndless", 40},
     };
     for (const auto& step : steps) {
-        posted.clear();
         manager->setHighscoreForCategory(step.category, step.score);
+        const auto posted = newlyPosted();
         ASSERT_EQ(posted.size(), 1u) << step.category << " " << step.score;
         EXPECT_EQ(posted[0], std::make_pair(std::string(step.board), step.score));
         EXPECT_EQ(manager->getHighscoreForCategory(step.category), step.bestAfter);
@@ -90,13 +107,13 @@ TEST_F(HighscoreFixture, EveryResultIsPostedAndOnlyABestIsStored) {
 TEST_F(HighscoreFixture, WithoutAGameNetworkTheBestIsStillStored) {
     gv::setGlobal("GVGameNetwork", Value());
     manager->setHighscoreForCategory("kHighscoreEndlessCategory", 9);
-    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(newlyPosted().empty());
     EXPECT_EQ(manager->getHighscoreForCategory("kHighscoreEndlessCategory"), 9);
 }
 
 TEST_F(HighscoreFixture, ACategoryWithoutABoardIsStoredButNotPosted) {
     manager->setHighscoreForCategory("somethingElse", 4);
-    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(newlyPosted().empty());
     EXPECT_EQ(manager->getHighscoreForCategory("somethingElse"), 4);
 }
 

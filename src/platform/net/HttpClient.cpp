@@ -52,6 +52,8 @@ struct HttpClient::Transfer {
     std::string body;
     std::map<std::string, std::string> headers;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Set for an address whose host can never exist; the transfer fails at the next poll.
+    bool unreachable = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -88,6 +90,28 @@ HttpClient::~HttpClient() {
     transfers_.clear();
     curl_multi_cleanup(asMulti(multi_));
 }
+
+namespace {
+
+// Hosts under ".invalid" never resolve (RFC 6761); the studio's unset hosts default to them, so
+// such a request fails at once without asking any name server.
+bool hasReservedInvalidHost(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    bool invalid = false;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        std::string name = lowerCase(host);
+        while (!name.empty() && name.back() == '.') name.pop_back();
+        invalid = name == "invalid" || (name.size() > 8 && name.ends_with(".invalid"));
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return invalid;
+}
+
+}  // namespace
 
 HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener) {
     auto transfer = std::make_unique<Transfer>();
@@ -128,7 +152,8 @@ HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener
     transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    curl_multi_add_handle(asMulti(multi_), easy);
+    transfer->unreachable = hasReservedInvalidHost(r.url);
+    if (!transfer->unreachable) curl_multi_add_handle(asMulti(multi_), easy);
     const RequestId id = transfer->id;
     transfers_.emplace(id, std::move(transfer));
     return id;
@@ -137,7 +162,7 @@ HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener
 void HttpClient::cancel(RequestId id) {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
-    curl_multi_remove_handle(asMulti(multi_), it->second->easy);
+    if (!it->second->unreachable) curl_multi_remove_handle(asMulti(multi_), it->second->easy);
     transfers_.erase(it);
 }
 
@@ -161,6 +186,17 @@ void HttpClient::poll() {
 
     // Collect the finished and timed-out transfers first: listeners may start new requests.
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> done;
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+        if (!it->second->unreachable) {
+            ++it;
+            continue;
+        }
+        HttpResponse response;
+        response.isError = true;
+        response.errorMessage = "the host is not set";
+        done.emplace_back(std::move(it->second), std::move(response));
+        it = transfers_.erase(it);
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;

@@ -243,6 +243,7 @@ TEST(Enemy, NothingCallsIntoACharacterAfterTheRoundHasGone) {
     Round round;
     Round::credits()->setCredits("kCreditBugRemover", 1);
     auto game = round.start();
+    round.app.stepFrame();  // start-up's install ping to the unset host fails on this frame
     round.app.clearPrinted();
     round.app.advance(4000);
     game->addBoss();  // the zapper is on its way

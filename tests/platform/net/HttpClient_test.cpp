@@ -157,3 +157,21 @@ TEST(HttpClient, OnlyHttpAndHttpsAreSpoken) {
     EXPECT_TRUE(outcome.response->isError);
     EXPECT_EQ(outcome.response->body, "");
 }
+
+// The studio's unset hosts default to names under ".invalid": nobody is asked, not even a name
+// server, and the request fails on the next frame, never inside the call.
+TEST(HttpClient, HostsUnderInvalidFailOnTheNextFrameWithoutAnyLookup) {
+    testing_support::TestApp app;
+    auto& http = app.runtime().service<HttpClient>();
+    const char* urls[] = {"https://links.zorvane.invalid/zorvane-register", "http://INVALID./x",
+                          "https://a.b.Invalid:8443/p?q=1"};
+    for (const char* url : urls) {
+        Outcome outcome;
+        http.request({"GET", url, {}, {}, 30000, {}}, into(outcome));
+        EXPECT_EQ(outcome.calls, 0) << url;
+        app.stepFrame();
+        ASSERT_EQ(outcome.calls, 1) << url;
+        EXPECT_TRUE(outcome.response->isError) << url;
+        EXPECT_EQ(outcome.response->status, 0) << url;
+    }
+}
