@@ -20,12 +20,12 @@ inline const std::string kGameOver = "Screens.ScreenGameOver.ScreenGameOver";
 }  // namespace names
 using namespace names;
 
-// A started application with stand-ins for the home and game-over scenes, a recording ad facade
-// and game network, and the play scene opened from the home scene.
+// A started application with stand-ins for the home and game-over scenes and a recording ad
+// facade, on the home scene.
 struct SceneWorld : PlayWorld {
     std::shared_ptr<play_testing::StandInScene> home;
     std::shared_ptr<play_testing::StandInScene> gameOverScene;
-    std::vector<std::string> calls;  // of the ad facade and the game network, with probes
+    std::vector<std::string> calls;  // of the ad facade
     std::function<void(const std::string&)> probe;
 
     explicit SceneWorld(int mode = zorvane::kNormalMode, double markers = 0, int outputWidth = 960)
@@ -45,7 +45,6 @@ struct SceneWorld : PlayWorld {
                                    {"showBannerIfNoCredits", record("showBannerIfNoCredits")},
                                    {"hideBanner", record("hideBanner")},
                                }));
-        gv::setGlobal("GVGameNetwork", gv::Table::of({{"postHighScore", record("postHighScore")}}));
         scenes().gotoScene(kHome);
         journal.clear();
     }

@@ -120,10 +120,14 @@ TEST(ScreenGame, TheExitRoadStoresTheBestScoreOnceAndCreditsNoCoins) {
     w.app.advance(2000);
     EXPECT_EQ(w.scenes().currentSceneName(), kHome);
     EXPECT_EQ(w.count("resumeEvent"), 0u);
-    // The round's announcement comes and finds nobody to credit the coins.
+    // The round ended once, so its best was stored once; its one announcement comes after the
+    // scene has gone and finds nobody to credit the coins.
     EXPECT_EQ(w.count("gameOverNotification"), 1u);
+    const auto over = std::find_if(w.heard.begin(), w.heard.end(),
+                                   [](const auto& h) { return h.name == "gameOverNotification"; });
+    ASSERT_NE(over, w.heard.end());
+    EXPECT_EQ(over->payload, (std::vector<Value>{30, 30, 41}));
     EXPECT_EQ(w.creditsDocument()->get("kCreditCoins"), Value(0));
-    EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "postHighScore highScore 30"), 1);
     EXPECT_FALSE(w.gameOverScene->isCreated());
     // The characters have gone with the scene.
     EXPECT_FALSE(w.play()->isCreated());
@@ -160,12 +164,6 @@ TEST(ScreenGame, TheGameOverRoadCreditsTheCoinsBeforeTheNextSceneIsMade) {
         w.app.advance(300);
         EXPECT_EQ(w.scenes().currentSceneName(), kGameOver) << c.mode;
         // The round had ended: leaving it ended nothing a second time.
-        EXPECT_EQ(
-            std::count(w.calls.begin(), w.calls.end(),
-                       std::string("postHighScore ") +
-                           (c.mode == zorvane::kNormalMode ? "highScore" : "highScoreDaytime") +
-                           " 10"),
-            1);
         EXPECT_EQ(w.count("gameOverNotification"), 1u);
         EXPECT_TRUE(game->itemStage()->items().empty());
     }
@@ -248,7 +246,7 @@ TEST(ScreenGame, WithoutAnAdFacadeTheSceneRunsUnchanged) {
     w.open();
     w.announce(zorvane::exitGameNotification, Value());
     w.app.advance(400);
-    EXPECT_EQ(w.calls, (std::vector<std::string>{"postHighScore highScore 0"}));
+    EXPECT_TRUE(w.calls.empty());
     EXPECT_EQ(w.scenes().currentSceneName(), kHome);
 }
 
