@@ -1,6 +1,9 @@
 #include "Screens/ScreenGame/Game.hpp"
 
 #include "RoundFixture.hpp"
+#include "gvkit/GVGameNetwork.hpp"
+#include "platform/runtime/Require.hpp"
+#include "platform/services/GameNetwork.hpp"
 
 using namespace round_testing;
 using gv::Value;
@@ -91,12 +94,17 @@ TEST(Game, TheGameOverAnnouncementCarriesScoreBestAndCoinsHalfASecondLater) {
 
 TEST(Game, TheBestAlreadyIncludesTheRoundJustFinishedAndIsPostedOnce) {
     Round round(kDaytimeMode);
-    std::vector<int> posted;
-    auto network = gv::Table::make();
-    network->set("postHighScore", gv::makeProcedure([&](const gv::Args& a) {
-                     posted.push_back(static_cast<int>(gv::arg(a, 1).asNumber()));
-                 }));
-    gv::setGlobal("GVGameNetwork", network);
+    // A device whose game network records the scores, with a board for the daytime mode.
+    auto network = std::make_shared<platform::RecordingGameNetwork>();
+    round.app.runtime().setService<platform::GameNetwork>(network);
+    gv::setGlobal("platform", gv::Table::of({{"ios", true}}));
+    gv::setGlobal(
+        "configGVGameNetwork",
+        gv::Table::of(
+            {{"leaderboards",
+              gv::Table::of({{"highScoreDaytime", gv::Table::of({{"gamecenterID", "day"}})}})}}));
+    round.app.runtime().modules().unload("gvkit.GVGameNetwork");
+    gv::setGlobal("GVGameNetwork", round.app.runtime().modules().load("gvkit.GVGameNetwork"));
     const gv::Value key("kHighscoresSettingsKey");
     Round::settings()->read(key).asTable()->set("kHighscoreDaymodeCategory", 7);
     auto game = round.start();
@@ -104,7 +112,9 @@ TEST(Game, TheBestAlreadyIncludesTheRoundJustFinishedAndIsPostedOnce) {
     game->finish();
     game->finish();  // the scene being left after the clock ran out
     round.app.advance(600);
-    EXPECT_EQ(posted, std::vector<int>{5});
+    ASSERT_EQ(network->scores().size(), 1u);
+    EXPECT_EQ(network->scores()[0].category, "day");
+    EXPECT_EQ(network->scores()[0].value, 5);
     EXPECT_EQ(round.last("gameOverNotification")->payload[1], Value(7));
 }
 
