@@ -7,8 +7,10 @@
 #include "../PlayFixture.hpp"
 #include "Screens/ScreenGame/ScreenGame.hpp"
 #include "Screens/ScreenPause/ScreenPause.hpp"
+#include "gvkit/GVGameNetwork.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/services/GameNetwork.hpp"
 
 namespace play_testing {
 
@@ -47,6 +49,21 @@ struct SceneWorld : PlayWorld {
                                }));
         scenes().gotoScene(kHome);
         journal.clear();
+    }
+
+    // A device whose game network records the scores posted to the normal mode's board.
+    std::shared_ptr<platform::RecordingGameNetwork> recordGameNetwork() {
+        auto network = std::make_shared<platform::RecordingGameNetwork>();
+        app.runtime().setService<platform::GameNetwork>(network);
+        gv::setGlobal("platform", gv::Table::of({{"ios", true}}));
+        gv::setGlobal(
+            "configGVGameNetwork",
+            gv::Table::of(
+                {{"leaderboards",
+                  gv::Table::of({{"highScore", gv::Table::of({{"gamecenterID", "normal"}})}})}}));
+        app.runtime().modules().unload("gvkit.GVGameNetwork");
+        gv::setGlobal("GVGameNetwork", app.runtime().modules().load("gvkit.GVGameNetwork"));
+        return network;
     }
 
     static platform::SceneOptions crossFade(double time) {

@@ -100,6 +100,7 @@ TEST(ScreenGame, EachEntryStopsTheMusicLeftOverAndStartsTheIntroAfresh) {
 
 TEST(ScreenGame, TheExitRoadStoresTheBestScoreOnceAndCreditsNoCoins) {
     SceneWorld w;
+    const auto network = w.recordGameNetwork();
     w.open();
     w.play()->game()->increaseScore(30);
     std::vector<std::string> probes;
@@ -127,6 +128,9 @@ TEST(ScreenGame, TheExitRoadStoresTheBestScoreOnceAndCreditsNoCoins) {
                                    [](const auto& h) { return h.name == "gameOverNotification"; });
     ASSERT_NE(over, w.heard.end());
     EXPECT_EQ(over->payload, (std::vector<Value>{30, 30, 41}));
+    ASSERT_EQ(network->scores().size(), 1u);
+    EXPECT_EQ(network->scores()[0].category, "normal");
+    EXPECT_EQ(network->scores()[0].value, 30);
     EXPECT_EQ(w.creditsDocument()->get("kCreditCoins"), Value(0));
     EXPECT_FALSE(w.gameOverScene->isCreated());
     // The characters have gone with the scene.
