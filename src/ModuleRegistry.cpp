@@ -11,7 +11,10 @@
 #include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "Screens/ScreenGame/Hud.hpp"
 #include "Screens/ScreenGame/ScreenGame.hpp"
+#include "Screens/ScreenGameOver/ScreenGameOver.hpp"
 #include "Screens/ScreenPause/ScreenPause.hpp"
+#include "Screens/ScreenPregame/ItemList.hpp"
+#include "Screens/ScreenPregame/ScreenPregame.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
@@ -193,6 +196,18 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("Screens.ScreenPause.ScreenPause", [] {
         platform::require(std::string(screensPath) + "Style");
         return gv::Value(std::make_shared<ScreenPause>());
+    });
+    loader.add("Screens.ScreenPregame.ItemList", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ItemList>());
+    });
+    loader.add("Screens.ScreenPregame.ScreenPregame", [] {
+        platform::require(std::string(pregameScreenFolder) + "ItemList");
+        return gv::Value(std::make_shared<ScreenPregame>());
+    });
+    loader.add("Screens.ScreenGameOver.ScreenGameOver", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ScreenGameOver>());
     });
 }
 
