@@ -59,9 +59,12 @@ TEST(ScreenPregame, AFirstVisitTicksNormalAndOffersTheOtherModesForCoins) {
         const char* price;
     };
     const Case cases[] = {
-        {Cell::Marker, {false, false, true}, "150"},   {Cell::Disarmer, {false, false, true}, "200"},
-        {Cell::Zapper, {false, false, true}, "750"},   {Cell::Normal, {true, true, false}, ""},
-        {Cell::Daytime, {false, false, true}, "1000"}, {Cell::Endless, {false, false, true}, "1500"},
+        {Cell::Marker, {false, false, true}, "150"},
+        {Cell::Disarmer, {false, false, true}, "200"},
+        {Cell::Zapper, {false, false, true}, "750"},
+        {Cell::Normal, {true, true, false}, ""},
+        {Cell::Daytime, {false, false, true}, "1000"},
+        {Cell::Endless, {false, false, true}, "1500"},
     };
     for (const auto& c : cases) {
         const auto cell = w.cell(c.cell);
@@ -270,9 +273,7 @@ TEST(ScreenPregame, EachControlLeadsToItsSceneWithItsTransition) {
         EXPECT_EQ(w.current(), c.scene);
         EXPECT_EQ(w.sounds(), std::vector<std::string>{"buttonSound1"});
         const std::string shown = std::string(c.standIn) + " show did";
-        const auto heard = [&] {
-            return std::count(w.journal.begin(), w.journal.end(), shown);
-        };
+        const auto heard = [&] { return std::count(w.journal.begin(), w.journal.end(), shown); };
         w.app.advance(c.time - 20);
         EXPECT_EQ(heard(), 0);
         w.app.advance(40);
