@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kModule = "ScreenPregame";
 constexpr double kCountFontSize = 25;
+// The least room kept between the mode label and the play button.
+constexpr double kLabelGap = 5;
 
 void gotoScene(std::string_view scene, const char* effect, std::optional<double> time) {
     platform::SceneOptions options;
@@ -243,6 +245,7 @@ void ScreenPregame::buildCounters(const platform::ImageSheetPtr& sheet, const gv
     auto label = countText(view(), modeName(game::selectedGame()), std::nullopt,
                            disarmerCount_->contentBounds().xMax + 15, row - 10);
     view()->properties()->set("gameModeText", gv::Value(label));
+    showStoredMode();
 }
 
 platform::TextPtr ScreenPregame::modeLabel() const {
@@ -259,7 +262,15 @@ void ScreenPregame::refreshCounts() {
 }
 
 void ScreenPregame::showStoredMode() {
-    if (const auto label = modeLabel()) label->setText(modeName(game::selectedGame()));
+    const auto label = modeLabel();
+    if (!label) return;
+    label->setText(modeName(game::selectedGame()));
+    // The label's font runs wider than the layout allows for: rather than reach under the play
+    // button, the label is drawn smaller, from the same top-left corner.
+    label->setScale(1, 1);
+    const double room = play_->contentBounds().xMin - kLabelGap - label->contentBounds().xMin;
+    const double width = label->contentBounds().width();
+    if (width > room && room > 0) label->setScale(room / width, room / width);
 }
 
 gv::FunctionPtr ScreenPregame::modeCallback(int mode) {

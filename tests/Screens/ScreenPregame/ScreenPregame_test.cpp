@@ -115,6 +115,23 @@ TEST(ScreenPregame, TheCountsAndTheModeLabelKeepTheirPlacesWhateverTheCounts) {
     EXPECT_NEAR(seen[0].markerLeft - w.scene()->backButton()->contentBounds().xMax, 37, 1e-9);
 }
 
+TEST(ScreenPregame, TheModeLabelNeverReachesUnderThePlayButton) {
+    PregameWorld w;
+    w.setCredit(zorvane::kCreditkDaytime, 1);
+    w.setCredit(zorvane::kCreditEndless, 1);
+    w.open();
+    const auto label = w.scene()->modeLabel();
+    const auto start = label->contentBounds();
+    for (const Cell mode : {Cell::Endless, Cell::Daytime, Cell::Normal}) {
+        w.driver.pressCheckbox(mode);
+        const auto box = label->contentBounds();
+        SCOPED_TRACE(label->text());
+        EXPECT_LE(box.xMax, w.scene()->playButton()->contentBounds().xMin - 5 + 1e-9);
+        EXPECT_NEAR(box.xMin, start.xMin, 1e-9);
+        EXPECT_NEAR(box.yMin, start.yMin, 1e-9);
+    }
+}
+
 TEST(ScreenPregame, PressingTheTickedModeChangesNothing) {
     PregameWorld w;
     w.open();
