@@ -169,6 +169,8 @@ TEST(ScreenPregame, BuyingAModeMakesItTickableButDoesNotTickIt) {
     w.setCredit(zorvane::kCreditCoins, 2000);
     w.open();
     ASSERT_TRUE(w.driver.buy(Cell::Endless));
+    // A second tap of a double tap finds no coin button: the mode is bought once.
+    menu_testing::tapOn(w.app, *w.cell(Cell::Endless)->buyCoinsButton());
     EXPECT_EQ(w.sounds(), (std::vector<std::string>{"buttonSound1", "kBuySound"}));
     EXPECT_EQ(lookOf(*w.cell(Cell::Endless)), (Look{false, true, false}));
     EXPECT_TRUE(w.cell(Cell::Normal)->isSelected());
