@@ -265,6 +265,9 @@ TEST(ScreenGame, WhileTheNextScenesAreMissingTheSceneManagerReportsThemAndThePla
     for (const auto& c : cases) {
         PlayWorld w;
         w.scenes().gotoScene(kPlay);
+        // Whether or not the scene exists, here its module yields none.
+        w.scenes().removeScene(c.scene);
+        w.app.runtime().modules().add(c.scene, [] { return Value(); });
         w.app.clearPrinted();
         w.bus()->notify(Value(c.notification), {Value(12), Value(12), Value(7)});
         EXPECT_TRUE(w.app.printedLine("ERROR : SceneManager : gotoScene - \"" + c.scene +
