@@ -19,6 +19,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "support/TestApp.hpp"
 
@@ -44,6 +45,9 @@ public:
     explicit Round(int mode = zorvane::kNormalMode, std::uint32_t seed = 7) {
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
             platform::ServiceSettings::fixedEnvironment({}), std::nullopt));
+        // An empty home scene for start-up: the real one would draw from the generator.
+        app.runtime().modules().add(std::string(zorvane::homeScreenScriptFile),
+                                    [] { return gv::Value(std::make_shared<platform::Scene>()); });
         platform::require("main");
         platform::require("Screens.ScreenGame.Game");
         settings()->write("selectedGame", mode);

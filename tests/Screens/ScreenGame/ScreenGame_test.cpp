@@ -265,6 +265,10 @@ TEST(ScreenGame, WhileTheNextScenesAreMissingTheSceneManagerReportsThemAndThePla
     for (const auto& c : cases) {
         PlayWorld w;
         w.scenes().gotoScene(kPlay);
+        // The next scene's module yields no scene from now on.
+        w.scenes().removeScene(c.scene);
+        w.home.reset();
+        w.app.runtime().modules().add(c.scene, [] { return Value(); });
         w.app.clearPrinted();
         w.bus()->notify(Value(c.notification), {Value(12), Value(12), Value(7)});
         EXPECT_TRUE(w.app.printedLine("ERROR : SceneManager : gotoScene - \"" + c.scene +
