@@ -6,15 +6,19 @@
 #include "GV.hpp"
 #include "GVConfig.hpp"
 #include "HighscoreManager.hpp"
+#include "Screens/ScreenCredits/ScreenCredits.hpp"
 #include "Screens/ScreenGame/EnemyCatalogue.hpp"
 #include "Screens/ScreenGame/Game.hpp"
 #include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "Screens/ScreenGame/Hud.hpp"
 #include "Screens/ScreenGame/ScreenGame.hpp"
 #include "Screens/ScreenGameOver/ScreenGameOver.hpp"
+#include "Screens/ScreenHome/ScreenHome.hpp"
 #include "Screens/ScreenPause/ScreenPause.hpp"
 #include "Screens/ScreenPregame/ItemList.hpp"
 #include "Screens/ScreenPregame/ScreenPregame.hpp"
+#include "Screens/ScreenSettings/ScreenSettings.hpp"
+#include "Screens/ScreenTutorial/ScreenTutorial.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAnalytics.hpp"
@@ -208,6 +212,21 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("Screens.ScreenGameOver.ScreenGameOver", [] {
         platform::require(std::string(screensPath) + "Style");
         return gv::Value(std::make_shared<ScreenGameOver>());
+    });
+    // The menu scenes: home, tutorial and the settings and credits overlays.
+    loader.add("Screens.ScreenHome.ScreenHome", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ScreenHome>());
+    });
+    loader.add("Screens.ScreenTutorial.ScreenTutorial",
+               [] { return gv::Value(std::make_shared<ScreenTutorial>()); });
+    loader.add("Screens.ScreenSettings.ScreenSettings", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ScreenSettings>());
+    });
+    loader.add("Screens.ScreenCredits.ScreenCredits", [] {
+        platform::require(std::string(screensPath) + "Style");
+        return gv::Value(std::make_shared<ScreenCredits>());
     });
 }
 

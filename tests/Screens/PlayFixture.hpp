@@ -70,6 +70,9 @@ public:
         app.setOutputSize(outputWidth, outputHeight);
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
             platform::ServiceSettings::fixedEnvironment({}), std::nullopt));
+        // Start-up opens a stand-in home scene: the menus are not under test here, and the
+        // real one would take the back key and draw from the generator.
+        home = addStandInScene(std::string(zorvane::homeScreenScriptFile), "home");
         platform::require("main");
         settings()->write("selectedGame", mode);
         credits()->setCredits(gv::Value(zorvane::kCreditMarker), markers);
@@ -87,6 +90,7 @@ public:
             bus()->registerListener(gv::Value(name), gv::Value(), listener);
         }
         app.clearPrinted();
+        journal.clear();
     }
 
     static std::shared_ptr<gv::GVSettingsFile> settings() {
@@ -148,6 +152,7 @@ public:
     testing_support::TestApp app;
     std::vector<Heard> heard;
     std::vector<std::string> journal;
+    std::shared_ptr<StandInScene> home;
 
 private:
     std::vector<gv::FunctionPtr> listeners_;

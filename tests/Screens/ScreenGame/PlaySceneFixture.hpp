@@ -25,14 +25,12 @@ using namespace names;
 // A started application with stand-ins for the home and game-over scenes and a recording ad
 // facade, on the home scene.
 struct SceneWorld : PlayWorld {
-    std::shared_ptr<play_testing::StandInScene> home;
     std::shared_ptr<play_testing::StandInScene> gameOverScene;
     std::vector<std::string> calls;  // of the ad facade
     std::function<void(const std::string&)> probe;
 
     explicit SceneWorld(int mode = zorvane::kNormalMode, double markers = 0, int outputWidth = 960)
         : PlayWorld(mode, markers, outputWidth) {
-        home = addStandInScene(kHome, "home");
         gameOverScene = addStandInScene(kGameOver, "gameOver");
         auto record = [this](const char* name) {
             return gv::makeProcedure([this, name](const gv::Args& args) {

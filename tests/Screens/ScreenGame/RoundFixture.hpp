@@ -19,6 +19,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/runtime/Require.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "support/TestApp.hpp"
 
@@ -36,6 +37,15 @@ struct Heard {
     double time = 0;
 };
 
+// The character a touch at a point of the stage would reach first, if any.
+inline EnemyPtr enemyUnder(testing_support::TestApp& app, platform::Point p) {
+    for (const auto& object : app.stage().touches().hitTest(p.x, p.y)) {
+        if (!object->hasEventListener("touch")) continue;
+        return std::dynamic_pointer_cast<Enemy>(object);
+    }
+    return nullptr;
+}
+
 // A started application with the round's modules loaded, a seeded generator, the mode chosen in
 // the settings and a record of what the round announces. `start` builds the round's display
 // group on the stage, as the play scene will.
@@ -44,6 +54,9 @@ public:
     explicit Round(int mode = zorvane::kNormalMode, std::uint32_t seed = 7) {
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
             platform::ServiceSettings::fixedEnvironment({}), std::nullopt));
+        // An empty home scene for start-up: the real one would draw from the generator.
+        app.runtime().modules().add(std::string(zorvane::homeScreenScriptFile),
+                                    [] { return gv::Value(std::make_shared<platform::Scene>()); });
         platform::require("main");
         platform::require("Screens.ScreenGame.Game");
         settings()->write("selectedGame", mode);
@@ -125,13 +138,7 @@ public:
         return enemy->sprite()->localToContent({0, 0});
     }
     // The character a touch at a point would reach first, if any.
-    EnemyPtr enemyUnder(platform::Point p) {
-        for (const auto& object : app.stage().touches().hitTest(p.x, p.y)) {
-            if (!object->hasEventListener("touch")) continue;
-            return std::dynamic_pointer_cast<Enemy>(object);
-        }
-        return nullptr;
-    }
+    EnemyPtr enemyUnder(platform::Point p) { return round_testing::enemyUnder(app, p); }
 
     std::vector<EnemyPtr> itemsOfType(int type) const {
         std::vector<EnemyPtr> out;

@@ -1,4 +1,5 @@
 #include "RoundFixture.hpp"
+#include "RoundPlayer.hpp"
 
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "platform/core/Json.hpp"
@@ -52,79 +53,6 @@ TEST(RoundPlay, TheDarkStreetTakesNoTouches) {
     }
 }
 
-// A player who taps every prisoner it can reach and holds every bomb down until it is disarmed,
-// for 75 seconds of play; then it lets the clock run out, and in endless mode, which has no
-// clock, taps the passers-by too.
-class Player {
-public:
-    explicit Player(Round& round) : round_(round) {}
-
-    void playUntilTheEnd(double maxMs) {
-        const double end = round_.app.runtime().getTimer() + maxMs;
-        while (!round_.last("gameOverNotification") && round_.app.runtime().getTimer() < end) {
-            round_.app.stepFrame();
-            if (round_.game->finished()) continue;
-            releaseBombs();
-            tapWhatCanBeReached();
-        }
-    }
-    int taps() const { return taps_; }
-    int disarmed() const { return disarmed_; }
-
-private:
-    struct Hold {
-        int id;
-        EnemyPtr bomb;
-        double since;
-    };
-
-    void releaseBombs() {
-        const double now = round_.app.runtime().getTimer();
-        std::erase_if(holds_, [&](const Hold& h) {
-            if (now - h.since < 1100) return false;
-            const auto at = Round::contentPosition(h.bomb);
-            round_.app.touch(h.id, "ended", at.x, at.y);
-            if (h.bomb->removing()) ++disarmed_;
-            return true;
-        });
-    }
-
-    bool held(const EnemyPtr& bomb) const {
-        return std::any_of(holds_.begin(), holds_.end(),
-                           [&](const Hold& h) { return h.bomb == bomb; });
-    }
-
-    void tapWhatCanBeReached() {
-        const bool late = round_.game->playingTime() >= 75;
-        const bool endless = zorvane::game::isEndlessMode();
-        const auto items = round_.game->itemStage()->items();
-        for (const auto& e : items) {
-            const int type = e->info().enemyType.value_or(zorvane::kRegularType);
-            if (e->removing() || e->destroyed()) continue;
-            const auto at = Round::contentPosition(e);
-            if (round_.enemyUnder(at) != e) continue;  // in the dark, or behind someone else
-            if (type == zorvane::kBombType) {
-                if (held(e)) continue;
-                holds_.push_back({nextId_++, e, round_.app.runtime().getTimer()});
-                round_.app.touch(holds_.back().id, "began", at.x, at.y);
-                continue;
-            }
-            const bool wanted = (type == zorvane::kEnemyType && (!late || endless)) ||
-                                (late && endless && type == zorvane::kNPCType);
-            if (!wanted) continue;
-            round_.app.tap(at.x, at.y);
-            ++taps_;
-            if (round_.game->finished()) return;
-        }
-    }
-
-    Round& round_;
-    std::vector<Hold> holds_;
-    int nextId_ = 2;
-    int taps_ = 0;
-    int disarmed_ = 0;
-};
-
 struct ModeCase {
     int mode;
     const char* category;
@@ -135,8 +63,8 @@ class RoundPlayPerMode : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
     Round round(GetParam().mode, 17);
     auto game = round.start();
-    Player player(round);
-    player.playUntilTheEnd(400000);
+    RoundPlayer player(round.app, [&] { return round.game; });
+    player.playUntil([&] { return round.last("gameOverNotification").has_value(); }, 400000);
 
     ASSERT_TRUE(round.last("gameOverNotification"));
     ASSERT_TRUE(game->finished());

@@ -265,8 +265,9 @@ TEST(ScreenGame, WhileTheNextScenesAreMissingTheSceneManagerReportsThemAndThePla
     for (const auto& c : cases) {
         PlayWorld w;
         w.scenes().gotoScene(kPlay);
-        // Whether or not the scene exists, here its module yields none.
+        // The next scene's module yields no scene from now on.
         w.scenes().removeScene(c.scene);
+        w.home.reset();
         w.app.runtime().modules().add(c.scene, [] { return Value(); });
         w.app.clearPrinted();
         w.bus()->notify(Value(c.notification), {Value(12), Value(12), Value(7)});
