@@ -1,29 +1,28 @@
 #include "Screens/BackKeyHandler.hpp"
 
+#include <string>
+#include <utility>
+
 #include "gvkit/GVBackKeyListeners.hpp"
-#include "platform/runtime/Runtime.hpp"
 
 namespace zorvane {
 
-BackKeyHandler::BackKeyHandler(std::function<void()> onRelease) : onRelease_(std::move(onRelease)) {
-    // Removed from the key events before this object goes, so `this` outlives every call.
-    listener_ = gv::makeFunction([this](const gv::Args& args) {
-        return handle(gv::arg(args, 0).toTable()) ? gv::Value(true) : gv::Value();
-    });
-}
+BackKeyHandler::BackKeyHandler(std::function<void()> onRelease, Release release)
+    : onRelease_(std::move(onRelease)),
+      release_(release),
+      // The subscription goes with this object, so `this` outlives every call.
+      subscription_("key", gv::makeFunction([this](const gv::Args& args) {
+                        const bool released = handle(gv::arg(args, 0).toTable());
+                        return released && release_ == Release::Handled ? gv::Value(true)
+                                                                        : gv::Value();
+                    })) {}
 
-BackKeyHandler::~BackKeyHandler() {
-    if (platform::Runtime::currentOrNull()) listen(false);
-}
-
-void BackKeyHandler::listen(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
-    auto& events = platform::Runtime::current().events();
-    if (on) {
-        events.addEventListener("key", gv::Value(listener_));
-    } else {
-        events.removeEventListener("key", gv::Value(listener_));
+void BackKeyHandler::followScene(const gv::TablePtr& sceneEvent) {
+    const std::string name = sceneEvent->stringOr("name", "");
+    if (name == "show" && sceneEvent->stringOr("phase", "") == "did") {
+        listen(true);
+    } else if (name == "hide" || name == "destroy") {
+        listen(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Screens/Navigation.hpp"
 
+#include "gvkit/GVUtil.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -38,9 +39,9 @@ void hideOverlay(std::string_view effect, std::optional<double> time) {
     scenes().hideOverlay(optionsOf(effect, time));
 }
 
-void logEvent(const std::string& name) {
+void logEvent(const std::string& name, const gv::TablePtr& parameters) {
     if (const auto analytics = gv::global<platform::Analytics>("analytics")) {
-        analytics->logEvent(name);
+        analytics->logEvent(name, parameters);
     }
 }
 
@@ -49,6 +50,14 @@ void swallowTouches(platform::DisplayObject& object) {
     object.setHitTestable(true);
     object.addEventListener("touch", swallow);
     object.addEventListener("tap", swallow);
+}
+
+platform::DisplayObjectPtr addBackdrop(const platform::GroupPtr& view, const std::string& file) {
+    auto backdrop = gv::GVUtil::bgImageFromImageName(file);
+    if (!backdrop) return nullptr;
+    view->insert(backdrop);
+    swallowTouches(*backdrop);
+    return backdrop;
 }
 
 }  // namespace zorvane::navigation

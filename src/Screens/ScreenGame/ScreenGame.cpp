@@ -3,6 +3,7 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "Screens/Advertising.hpp"
+#include "Screens/Navigation.hpp"
 #include "Screens/ScreenGame/GameConfiguration.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVAudio.hpp"
@@ -14,8 +15,7 @@
 #include "platform/display/Display.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/runtime/Require.hpp"
-#include "platform/scene/SceneManager.hpp"
-#include "platform/services/Analytics.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace zorvane {
 
@@ -39,29 +39,20 @@ void rewindEveryChannel() {
     }
 }
 
-void gotoScene(std::string_view scene, const char* effect, double time,
-               const gv::TablePtr& params = nullptr) {
-    platform::SceneOptions options;
-    options.effect = effect;
-    options.time = time;
-    options.params = params;
-    platform::Runtime::current().service<platform::SceneManager>().gotoScene(std::string(scene),
-                                                                             options);
-}
-
 }  // namespace
 
-ScreenGame::ScreenGame() {
+// Called from the dispatcher and the bus: each listener checks that the scene is still there.
+ScreenGame::ScreenGame()
+    : application_(
+          "system", gv::makeProcedure([this](const gv::Args& args) {
+              const auto alive = weak_from_this().lock();
+              const auto event = gv::arg(args, 0).toTable();
+              const std::string type = event ? event->stringOr("type", "") : "";
+              if (alive && hud_ && (type == "applicationSuspend" || type == "applicationExit")) {
+                  hud_->pauseGame();
+              }
+          })) {
     if (const auto sounds = audio()) sounds->loadSoundGroup(gv::Value("general"));
-    // Called from the dispatcher and the bus: each checks that the scene is still there.
-    applicationListener_ = gv::makeProcedure([this](const gv::Args& args) {
-        const auto alive = weak_from_this().lock();
-        const auto event = gv::arg(args, 0).toTable();
-        const std::string type = event ? event->stringOr("type", "") : "";
-        if (alive && hud_ && (type == "applicationSuspend" || type == "applicationExit")) {
-            hud_->pauseGame();
-        }
-    });
     gameOverListener_ = gv::makeProcedure([this](const gv::Args& args) {
         // Registered without a target: called with the bus and the payload.
         if (const auto alive = weak_from_this().lock()) gameOver({args.begin() + 1, args.end()});
@@ -72,9 +63,7 @@ ScreenGame::ScreenGame() {
 }
 
 ScreenGame::~ScreenGame() {
-    if (!platform::Runtime::currentOrNull()) return;
-    listenToApplication(false);
-    listenToBus(false);
+    if (platform::Runtime::currentOrNull()) listenToBus(false);
 }
 
 void ScreenGame::sceneEvent(const gv::TablePtr& event) {
@@ -116,13 +105,11 @@ void ScreenGame::create() {
 void ScreenGame::entered() {
     setMultitouch(true);
     startMusic();
-    if (const auto analytics = gv::global<platform::Analytics>("analytics")) {
-        analytics->logEvent("startGame");
-    }
+    navigation::logEvent("startGame");
     const auto screen = game::screen();
     advertising::setBannerPosition(screen.left, screen.bottom - kBannerHeight);
     advertising::showBannerIfNoCredits();
-    listenToApplication(true);
+    application_.listen(true);
     listenToBus(true);
 }
 
@@ -148,7 +135,7 @@ void ScreenGame::leaving() {
     setMultitouch(false);
     game::timers().cancelAll();
     advertising::hideBanner();
-    listenToApplication(false);
+    application_.listen(false);
     listenToBus(false);
     if (game_) {
         // On the exit road this ends the round: the best score is stored, and the game-over
@@ -166,23 +153,12 @@ void ScreenGame::left() {
 void ScreenGame::overlayBegan(const std::string& overlay) {
     setMultitouch(false);
     // A suspend while the game is paused opens no second pause overlay.
-    if (overlay == pauseScreenScriptFile) listenToApplication(false);
+    if (overlay == pauseScreenScriptFile) application_.listen(false);
 }
 
 void ScreenGame::overlayEnded(const std::string& overlay) {
     setMultitouch(true);
-    if (overlay == pauseScreenScriptFile) listenToApplication(true);
-}
-
-void ScreenGame::listenToApplication(bool on) {
-    if (on == listeningToApplication_) return;
-    listeningToApplication_ = on;
-    auto& events = platform::Runtime::current().events();
-    if (on) {
-        events.addEventListener("system", gv::Value(applicationListener_));
-    } else {
-        events.removeEventListener("system", gv::Value(applicationListener_));
-    }
+    if (overlay == pauseScreenScriptFile) application_.listen(true);
 }
 
 void ScreenGame::listenToBus(bool on) {
@@ -205,12 +181,12 @@ void ScreenGame::gameOver(const gv::Args& payload) {
     if (const auto credits = gv::global<gv::GVCredits>("GVCredits")) {
         credits->addCredits(gv::Value(kCreditCoins), coins.toNumber().value_or(0));
     }
-    gotoScene(gameOverScreenScriptFile, "fade", kGameOverFade,
-              gv::Table::of({{"score", score}, {"highscore", best}, {"coins", coins}}));
+    navigation::gotoScene(gameOverScreenScriptFile, "fade", kGameOverFade,
+                          gv::Table::of({{"score", score}, {"highscore", best}, {"coins", coins}}));
 }
 
 void ScreenGame::exitGame() {
-    gotoScene(homeScreenScriptFile, "crossFade", kExitCrossFade);
+    navigation::gotoScene(homeScreenScriptFile, "crossFade", kExitCrossFade);
 }
 
 }  // namespace zorvane

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Screens/EventSubscription.hpp"
 #include "Screens/ScreenGame/Game.hpp"
 #include "Screens/ScreenGame/Hud.hpp"
 #include "gvkit/PausableTimer.hpp"
@@ -45,7 +46,6 @@ private:
     void overlayBegan(const std::string& overlay);
     void overlayEnded(const std::string& overlay);
     void startMusic();
-    void listenToApplication(bool on);
     void listenToBus(bool on);
     void gameOver(const gv::Args& payload);
     void exitGame();
@@ -53,10 +53,9 @@ private:
     GamePtr game_;
     std::shared_ptr<Hud> hud_;
     gv::PausableTimerPtr musicTimer_;
-    gv::FunctionPtr applicationListener_;
+    EventSubscription application_;
     gv::FunctionPtr gameOverListener_;
     gv::FunctionPtr exitListener_;
-    bool listeningToApplication_ = false;
 };
 
 }  // namespace zorvane

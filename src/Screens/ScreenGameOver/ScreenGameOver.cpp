@@ -9,8 +9,10 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "Screens/Advertising.hpp"
+#include "Screens/Navigation.hpp"
+#include "Screens/SceneProcedure.hpp"
+#include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "Screens/Style.hpp"
 #include "gvkit/GVFB.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVSettingsFile.hpp"
@@ -20,9 +22,6 @@
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/input/TouchInput.hpp"
-#include "platform/runtime/Require.hpp"
-#include "platform/scene/SceneManager.hpp"
-#include "platform/services/Analytics.hpp"
 
 namespace zorvane {
 
@@ -30,20 +29,6 @@ namespace {
 
 constexpr const char* kModule = "ScreenGameOver";
 constexpr const char* kScreenName = "ScreenGameOver";
-
-void gotoScene(std::string_view scene, const char* effect, double time) {
-    platform::SceneOptions options;
-    options.effect = effect;
-    options.time = time;
-    platform::Runtime::current().service<platform::SceneManager>().gotoScene(std::string(scene),
-                                                                             options);
-}
-
-void logEvent(const std::string& name, const gv::TablePtr& parameters = nullptr) {
-    if (const auto analytics = gv::global<platform::Analytics>("analytics")) {
-        analytics->logEvent(name, parameters);
-    }
-}
 
 // The lower bound of the value's band from 20 up: 20, 25, ... 50, then 100.
 std::optional<int> bandOf(double value) {
@@ -91,13 +76,6 @@ ScreenGameOver::AnalyticsEvent ScreenGameOver::playsEvent(double plays) {
 
 ScreenGameOver::ScreenGameOver() = default;
 
-gv::FunctionPtr ScreenGameOver::procedure(void (ScreenGameOver::*operation)()) {
-    const std::weak_ptr<gv::Object> weak = weak_from_this();
-    return gv::makeProcedure([weak, this, operation](const gv::Args&) {
-        if (const auto alive = weak.lock()) (this->*operation)();
-    });
-}
-
 void ScreenGameOver::sceneEvent(const gv::TablePtr& event) {
     const std::string name = event->stringOr("name", "");
     const std::string phase = event->stringOr("phase", "");
@@ -137,7 +115,7 @@ void ScreenGameOver::create(const gv::TablePtr& params) {
         }
     }
     for (const auto& event : {coinsEvent(coins), playsEvent(plays)}) {
-        logEvent(event.name, event.parameters);
+        navigation::logEvent(event.name, event.parameters);
     }
     build(highscore, coins);
 }
@@ -152,13 +130,10 @@ double ScreenGameOver::countPlay() {
 }
 
 void ScreenGameOver::build(double highscore, double coins) {
-    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
-    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
-    gv::check(util && style, kModule, "create", "GVUtil and Style must be available");
-    const auto [sheet, info] = util->newImageSheet(
-        gv::Value(std::string(gameOverResourcesFolder) + "GameOver-sheet.png"),
-        gv::Value(
-            gv::GVUtil::scaledImageSheet(std::string(gameOverResourcesPath) + "GameOver-sheet")));
+    const auto [style, sheet, info] =
+        SceneSheet::load(kModule, std::string(gameOverResourcesFolder) + "GameOver-sheet.png",
+                         gv::Value(gv::GVUtil::scaledImageSheet(std::string(gameOverResourcesPath) +
+                                                                "GameOver-sheet")));
     const auto screen = game::screen();
 
     if (const auto background =
@@ -174,7 +149,7 @@ void ScreenGameOver::build(double highscore, double coins) {
             {"overImage", std::string(frame) + "_down"},
             {"x", x},
             {"y", y},
-            {"onRelease", procedure(release)},
+            {"onRelease", sceneProcedure(*this, release)},
         });
         if (id) options->set("id", id);
         return style->addButton(view(), options);
@@ -195,30 +170,27 @@ void ScreenGameOver::build(double highscore, double coins) {
 
 void ScreenGameOver::menuButtonEvent() {
     game::playSound(kButtonSound1);
-    gotoScene(homeScreenScriptFile, "crossFade", kMenuCrossFade);
+    navigation::gotoScene(homeScreenScriptFile, "crossFade", kMenuCrossFade);
 }
 
 void ScreenGameOver::retryButtonEvent() {
     game::playSound(kButtonSound1);
-    logEvent("retry");
+    navigation::logEvent("retry");
     if (!retryBlocker_ && view()) {
         // Invisible, yet it takes and consumes every touch while the fade runs.
         const auto screen = game::screen();
         retryBlocker_ = platform::display::newRect(view(), screen.left, screen.top, screen.width,
                                                    screen.height);
         retryBlocker_->setVisible(false);
-        retryBlocker_->setHitTestable(true);
-        const auto swallow = gv::makeFunction([](const gv::Args&) { return gv::Value(true); });
-        retryBlocker_->addEventListener("touch", swallow);
-        retryBlocker_->addEventListener("tap", swallow);
+        navigation::swallowTouches(*retryBlocker_);
     }
     platform::display::stage().touches().setFocus(nullptr);
-    gotoScene(gameScreenScriptFile, "fade", kRetryFade);
+    navigation::gotoScene(gameScreenScriptFile, "fade", kRetryFade);
 }
 
 void ScreenGameOver::shareButtonEvent() {
     game::playSound(kButtonSound1);
-    logEvent("facebook-score");
+    navigation::logEvent("facebook-score");
     const auto facebook = gv::global<gv::GVFB>("GVFB");
     const auto config = gv::globalTable("configGVFB");
     const auto record = config ? config->table("shareScore") : nullptr;

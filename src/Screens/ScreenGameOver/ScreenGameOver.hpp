@@ -57,7 +57,6 @@ private:
     void create(const gv::TablePtr& params);
     double countPlay();
     void build(double highscore, double coins);
-    gv::FunctionPtr procedure(void (ScreenGameOver::*operation)());
     void reset();
 
     double score_ = 0;

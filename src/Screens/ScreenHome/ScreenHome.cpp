@@ -6,8 +6,9 @@
 #include "GVConfig.hpp"
 #include "Screens/Advertising.hpp"
 #include "Screens/Navigation.hpp"
+#include "Screens/SceneProcedure.hpp"
+#include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "Screens/Style.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVFB.hpp"
 #include "gvkit/GVLibraryModules.hpp"
@@ -65,26 +66,18 @@ bool aRoundHasBegun() {
 
 }  // namespace
 
-ScreenHome::ScreenHome() {
+ScreenHome::ScreenHome()
+    : frames_("enterFrame", gv::makeProcedure([this](const gv::Args&) {
+                  if (const auto alive = weak_from_this().lock(); alive && spotlight_)
+                      spotlight_->move();
+              })) {
     if (const auto sounds = audio()) sounds->loadSoundGroup(gv::Value("general"));
     backKeys_ =
         platform::requireAs<gv::GVBackKeyListeners>(gv::libraryModulePath("GVBackKeyListeners"));
-    frameListener_ = gv::makeProcedure([this](const gv::Args&) {
-        if (const auto alive = weak_from_this().lock(); alive && spotlight_) spotlight_->move();
-    });
 }
 
 ScreenHome::~ScreenHome() {
-    if (!platform::Runtime::currentOrNull() || !entered_) return;
-    listenToBackKey(false);
-    listenToFrames(false);
-}
-
-gv::FunctionPtr ScreenHome::procedure(void (ScreenHome::*operation)()) {
-    const std::weak_ptr<gv::Object> weak = weak_from_this();
-    return gv::makeProcedure([weak, this, operation](const gv::Args&) {
-        if (const auto alive = weak.lock()) (this->*operation)();
-    });
+    if (platform::Runtime::currentOrNull() && entered_) listenToBackKey(false);
 }
 
 void ScreenHome::sceneEvent(const gv::TablePtr& event) {
@@ -113,11 +106,8 @@ void ScreenHome::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenHome::create() {
-    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
-    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
-    gv::check(util && style, kModule, "create", "GVUtil and Style must be available");
-    const auto [sheet, info] = util->newImageSheet(
-        gv::Value(std::string(homeScreenResourcesFolder) + "home.png"),
+    const auto [style, sheet, info] = SceneSheet::load(
+        kModule, std::string(homeScreenResourcesFolder) + "home.png",
         gv::Value(gv::GVUtil::scaledImageSheet(std::string(homeScreenResourcesPath) + "home")));
     const auto screen = game::screen();
 
@@ -143,7 +133,7 @@ void ScreenHome::create() {
                                             {"defaultImage", std::string(frame) + "_up"},
                                             {"overImage", std::string(frame) + "_down"},
                                             {"label", ""},
-                                            {"onRelease", procedure(release)},
+                                            {"onRelease", sceneProcedure(*this, release)},
                                         }));
     };
     options_ = button("btSettings", "button_options", &ScreenHome::optionsButtonEvent);
@@ -180,7 +170,7 @@ void ScreenHome::entered() {
         advertising::showInterstitialIfNoCredits(kInterstitialScreen);
     }
     startMenuMusic();
-    listenToFrames(true);
+    frames_.listen(true);
     listenToBackKey(true);
 }
 
@@ -200,7 +190,7 @@ void ScreenHome::left() {
     listenWithCaptureBackKey(true);
     listenToBackKey(false);
     advertising::ignorePendingInterstitial();
-    listenToFrames(false);
+    frames_.listen(false);
 }
 
 void ScreenHome::listenToBackKey(bool on) {
@@ -209,15 +199,6 @@ void ScreenHome::listenToBackKey(bool on) {
         backKeys_->addQuitAppEvent();
     } else {
         backKeys_->removeQuitAppEvent();
-    }
-}
-
-void ScreenHome::listenToFrames(bool on) {
-    auto& events = platform::Runtime::current().events();
-    if (on) {
-        events.addEventListener("enterFrame", gv::Value(frameListener_));
-    } else {
-        events.removeEventListener("enterFrame", gv::Value(frameListener_));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "Screens/EventSubscription.hpp"
 #include "Screens/ScreenGame/Spotlight.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/PausableTimer.hpp"
@@ -55,11 +56,9 @@ private:
     void left();
     void startMenuMusic();
     void listenToBackKey(bool on);
-    void listenToFrames(bool on);
-    gv::FunctionPtr procedure(void (ScreenHome::*operation)());
 
     std::shared_ptr<gv::GVBackKeyListeners> backKeys_;
-    gv::FunctionPtr frameListener_;
+    EventSubscription frames_;
     bool entered_ = false;
     gv::PausableTimerPtr menuMusicTimer_;
     platform::GroupPtr spotlightGroup_;

@@ -4,16 +4,14 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/Navigation.hpp"
+#include "Screens/SceneProcedure.hpp"
+#include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "Screens/Style.hpp"
-#include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVUtil.hpp"
-#include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
-#include "platform/runtime/Require.hpp"
-#include "platform/scene/SceneManager.hpp"
 
 namespace zorvane {
 
@@ -27,50 +25,20 @@ void notify(std::string_view name) {
     }
 }
 
-void hideOverlay(const char* effect, double time) {
-    platform::SceneOptions options;
-    options.effect = effect;
-    options.time = time;
-    platform::Runtime::current().service<platform::SceneManager>().hideOverlay(options);
-}
-
-// A listener that reports every touch and tap as handled.
-void swallowTouches(platform::DisplayObject& object) {
-    const auto swallow = gv::makeFunction([](const gv::Args&) { return gv::Value(true); });
-    object.setHitTestable(true);
-    object.addEventListener("touch", swallow);
-    object.addEventListener("tap", swallow);
-}
-
 }  // namespace
 
-ScreenPause::ScreenPause() {
-    keyListener_ = gv::makeFunction([this](const gv::Args& args) {
-        return backKey(gv::arg(args, 0).toTable()) ? gv::Value(true) : gv::Value();
-    });
-}
-
-ScreenPause::~ScreenPause() {
-    if (platform::Runtime::currentOrNull()) listenToBackKey(false);
-}
-
-gv::FunctionPtr ScreenPause::procedure(void (ScreenPause::*operation)()) {
-    const std::weak_ptr<gv::Object> weak = weak_from_this();
-    return gv::makeProcedure([weak, this, operation](const gv::Args&) {
-        if (const auto alive = weak.lock()) (this->*operation)();
-    });
-}
+ScreenPause::ScreenPause()
+    : backKey_([] {
+          notify(resumeNotification);
+          navigation::hideOverlay("fade", kHideFade);
+      }) {}
 
 void ScreenPause::sceneEvent(const gv::TablePtr& event) {
+    backKey_.followScene(event);
     const std::string name = event->stringOr("name", "");
     if (name == "create") {
         create();
-    } else if (name == "show" && event->stringOr("phase", "") == "did") {
-        listenToBackKey(true);
-    } else if (name == "hide" || name == "destroy") {
-        listenToBackKey(false);
-    }
-    if (name == "destroy") {
+    } else if (name == "destroy") {
         touchSwallower_.reset();
         resume_.reset();
         restart_.reset();
@@ -79,12 +47,9 @@ void ScreenPause::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenPause::create() {
-    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
-    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
-    gv::check(util && style, kModule, "create", "GVUtil and Style must be available");
-    const auto [sheet, info] =
-        util->newImageSheet(gv::Value(std::string(gameResourcesFolder) + "Pause-sheet.png"),
-                            gv::Value(std::string(gameResourcesPath) + "Pause-sheet"));
+    const auto [style, sheet, info] =
+        SceneSheet::load(kModule, std::string(gameResourcesFolder) + "Pause-sheet.png",
+                         gv::Value(std::string(gameResourcesPath) + "Pause-sheet"));
     const auto screen = game::screen();
     const double centerX = screen.centerX;
     const double centerY = screen.centerY;
@@ -94,7 +59,7 @@ void ScreenPause::create() {
     auto backdrop =
         platform::display::newRect(view(), screen.left, top, screen.width, screen.height);
     backdrop->setFill(platform::Colour{0, 0, 0, 255});
-    swallowTouches(*backdrop);
+    navigation::swallowTouches(*backdrop);
 
     const auto titleFrame = gv::GVUtil::frameIndexesFromImageSheetByName(info, "pause_title");
     auto title = platform::display::newImageRect(
@@ -111,7 +76,7 @@ void ScreenPause::create() {
                                             {"overImage", std::string(frame) + "_down"},
                                             {"x", centerX},
                                             {"y", centerY + dy},
-                                            {"onRelease", procedure(release)},
+                                            {"onRelease", sceneProcedure(*this, release)},
                                         }));
     };
     resume_ = button("btResume", "button_resume", -55, &ScreenPause::resumeButtonEvent);
@@ -119,28 +84,17 @@ void ScreenPause::create() {
     exit_ = button("btBack", "button_exit", 75, &ScreenPause::backButtonEvent);
 }
 
-void ScreenPause::listenToBackKey(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
-    auto& events = platform::Runtime::current().events();
-    if (on) {
-        events.addEventListener("key", gv::Value(keyListener_));
-    } else {
-        events.removeEventListener("key", gv::Value(keyListener_));
-    }
-}
-
 void ScreenPause::resumeButtonEvent() {
     game::playSound(kButtonSound1);
     disableUI();
     notify(resumeNotification);
-    hideOverlay("crossFade", kResumeCrossFade);
+    navigation::hideOverlay("crossFade", kResumeCrossFade);
 }
 
 void ScreenPause::restartButtonEvent() {
     game::playSound(kButtonSound1);
     notify(restartNotification);
-    hideOverlay("fade", kHideFade);
+    navigation::hideOverlay("fade", kHideFade);
     disableUI();
 }
 
@@ -152,10 +106,7 @@ void ScreenPause::backButtonEvent() {
 }
 
 bool ScreenPause::backKey(const gv::TablePtr& event) {
-    if (!gv::GVBackKeyListeners::isBackKeyRelease(event)) return false;
-    notify(resumeNotification);
-    hideOverlay("fade", kHideFade);
-    return true;
+    return backKey_.handle(event);
 }
 
 void ScreenPause::disableUI() {
@@ -164,7 +115,7 @@ void ScreenPause::disableUI() {
     const auto size = view()->contentBounds();
     touchSwallower_ = platform::display::newRect(view(), 0, 0, size.width(), size.height());
     touchSwallower_->setFill(platform::Colour{255, 255, 255, 0});
-    swallowTouches(*touchSwallower_);
+    navigation::swallowTouches(*touchSwallower_);
 }
 
 }  // namespace zorvane

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Screens/BackKeyHandler.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Table.hpp"
 #include "platform/display/Shape.hpp"
@@ -20,7 +21,6 @@ public:
     static constexpr double kHideFade = 500;
 
     ScreenPause();
-    ~ScreenPause() override;
 
     void resumeButtonEvent();
     void restartButtonEvent();
@@ -40,11 +40,8 @@ protected:
 
 private:
     void create();
-    void listenToBackKey(bool on);
-    gv::FunctionPtr procedure(void (ScreenPause::*operation)());
 
-    gv::FunctionPtr keyListener_;
-    bool listening_ = false;
+    BackKeyHandler backKey_;
     std::shared_ptr<platform::Rect> touchSwallower_;
     std::shared_ptr<platform::PushButton> resume_;
     std::shared_ptr<platform::PushButton> restart_;

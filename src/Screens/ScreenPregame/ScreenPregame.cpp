@@ -4,10 +4,12 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/Navigation.hpp"
+#include "Screens/SceneProcedure.hpp"
+#include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/ScreenPregame/ItemList.hpp"
 #include "Screens/Style.hpp"
-#include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
@@ -15,8 +17,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
-#include "platform/runtime/Require.hpp"
-#include "platform/scene/SceneManager.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace zorvane {
 
@@ -26,14 +27,6 @@ constexpr const char* kModule = "ScreenPregame";
 constexpr double kCountFontSize = 25;
 // The least room kept between the mode label and the play button.
 constexpr double kLabelGap = 5;
-
-void gotoScene(std::string_view scene, const char* effect, std::optional<double> time) {
-    platform::SceneOptions options;
-    options.effect = effect;
-    options.time = time;
-    platform::Runtime::current().service<platform::SceneManager>().gotoScene(std::string(scene),
-                                                                             options);
-}
 
 // A frame of the sheet shown at a given size, not yet in a group.
 std::shared_ptr<platform::Image> picture(const platform::ImageSheetPtr& sheet,
@@ -83,10 +76,9 @@ std::shared_ptr<gv::GVSettingsFile> settings() {
 
 }  // namespace
 
-ScreenPregame::ScreenPregame() {
-    keyListener_ = gv::makeProcedure([this](const gv::Args& args) {
-        if (const auto alive = weak_from_this().lock()) backKey(gv::arg(args, 0).toTable());
-    });
+// The back key's release is passed on: the scene only hears it.
+ScreenPregame::ScreenPregame()
+    : backKey_([this] { backButtonEvent(); }, BackKeyHandler::Release::PassedOn) {
     // Registered without a target: called with the bus and the product record.
     didBuyListener_ = gv::makeProcedure([this](const gv::Args& args) {
         if (const auto alive = weak_from_this().lock()) didBuy(gv::arg(args, 1).toTable());
@@ -95,7 +87,7 @@ ScreenPregame::ScreenPregame() {
 }
 
 ScreenPregame::~ScreenPregame() {
-    if (platform::Runtime::currentOrNull()) listen(false);
+    if (platform::Runtime::currentOrNull()) listenToShop(false);
 }
 
 std::string ScreenPregame::modeName(double mode) {
@@ -104,25 +96,15 @@ std::string ScreenPregame::modeName(double mode) {
     return "Normal mode";
 }
 
-gv::FunctionPtr ScreenPregame::procedure(void (ScreenPregame::*operation)()) {
-    const std::weak_ptr<gv::Object> weak = weak_from_this();
-    return gv::makeProcedure([weak, this, operation](const gv::Args&) {
-        if (const auto alive = weak.lock()) (this->*operation)();
-    });
-}
-
 void ScreenPregame::sceneEvent(const gv::TablePtr& event) {
+    // The back key and the shop are heard from "entered" until the scene begins to fade out, so
+    // no second scene change starts.
+    backKey_.followScene(event);
+    listenToShop(backKey_.isListening());
     const std::string name = event->stringOr("name", "");
-    const std::string phase = event->stringOr("phase", "");
     if (name == "create") {
         create();
-    } else if (name == "show" && phase == "did") {
-        listen(true);
-    } else if (name == "hide" && phase == "will") {
-        // Nothing more is heard while the scene fades out, so no second scene change starts.
-        listen(false);
     } else if (name == "destroy") {
-        listen(false);
         reset();
     }
 }
@@ -139,11 +121,8 @@ void ScreenPregame::reset() {
 
 void ScreenPregame::create() {
     reset();
-    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
-    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
-    gv::check(util && style, kModule, "create", "GVUtil and Style must be available");
-    const auto [sheet, info] = util->newImageSheet(
-        gv::Value(std::string(pregameResourcesFolder) + "pregame.png"),
+    const auto [style, sheet, info] = SceneSheet::load(
+        kModule, std::string(pregameResourcesFolder) + "pregame.png",
         gv::Value(gv::GVUtil::scaledImageSheet(std::string(pregameResourcesPath) + "pregame")));
     const auto screen = game::screen();
 
@@ -162,7 +141,7 @@ void ScreenPregame::create() {
                                             {"label", ""},
                                             {"x", x},
                                             {"y", y},
-                                            {"onRelease", procedure(release)},
+                                            {"onRelease", sceneProcedure(*this, release)},
                                         }));
     };
     back_ = button("button_back_up", "button_back_down", screen.left + 30, screen.bottom - 30,
@@ -302,15 +281,9 @@ void ScreenPregame::didBuy(const gv::TablePtr& product) {
     refreshCounts();
 }
 
-void ScreenPregame::listen(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
-    auto& events = platform::Runtime::current().events();
-    if (on) {
-        events.addEventListener("key", gv::Value(keyListener_));
-    } else {
-        events.removeEventListener("key", gv::Value(keyListener_));
-    }
+void ScreenPregame::listenToShop(bool on) {
+    if (on == listeningToShop_) return;
+    listeningToShop_ = on;
     const auto bus = gv::global<gv::GVNotification>("GVNotification");
     if (!bus) return;
     const std::pair<const char*, gv::FunctionPtr> entries[] = {
@@ -325,22 +298,22 @@ void ScreenPregame::listen(bool on) {
 }
 
 void ScreenPregame::backKey(const gv::TablePtr& event) {
-    if (gv::GVBackKeyListeners::isBackKeyRelease(event)) backButtonEvent();
+    backKey_.handle(event);
 }
 
 void ScreenPregame::backButtonEvent() {
     game::playSound(kButtonSound1);
-    gotoScene(homeScreenScriptFile, "fade", kBackFade);
+    navigation::gotoScene(homeScreenScriptFile, "fade", kBackFade);
 }
 
 void ScreenPregame::playButtonEvent() {
     game::playSound(kButtonSound1);
-    gotoScene(gameScreenScriptFile, "crossFade", std::nullopt);
+    navigation::gotoScene(gameScreenScriptFile, "crossFade", std::nullopt);
 }
 
 void ScreenPregame::howToButtonEvent() {
     game::playSound(kButtonSound1);
-    gotoScene(tutorialScreenScriptFile, "crossFade", std::nullopt);
+    navigation::gotoScene(tutorialScreenScriptFile, "crossFade", std::nullopt);
 }
 
 }  // namespace zorvane

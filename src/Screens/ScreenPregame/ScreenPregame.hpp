@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Screens/BackKeyHandler.hpp"
 #include "Screens/ScreenPregame/ItemCell.hpp"
 #include "Screens/StyleCoinsHolder.hpp"
 #include "gvkit/ScrollList.hpp"
@@ -62,16 +63,15 @@ private:
     void create();
     void buildCarousel(const platform::ImageSheetPtr& sheet, const gv::TablePtr& info);
     void buildCounters(const platform::ImageSheetPtr& sheet, const gv::TablePtr& info);
-    void listen(bool on);
+    void listenToShop(bool on);
     void showStoredMode();
     gv::FunctionPtr modeCallback(int mode);
-    gv::FunctionPtr procedure(void (ScreenPregame::*operation)());
     void reset();
 
-    gv::FunctionPtr keyListener_;
+    BackKeyHandler backKey_;
     gv::FunctionPtr didBuyListener_;
     gv::FunctionPtr ignoreListener_;
-    bool listening_ = false;
+    bool listeningToShop_ = false;
     std::shared_ptr<gv::ScrollList> carousel_;
     std::shared_ptr<platform::PushButton> back_;
     std::shared_ptr<platform::PushButton> play_;

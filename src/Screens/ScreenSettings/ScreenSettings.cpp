@@ -5,15 +5,13 @@
 #include "Constants.hpp"
 #include "GVConfig.hpp"
 #include "Screens/Navigation.hpp"
+#include "Screens/SceneProcedure.hpp"
+#include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "Screens/Style.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
-#include "gvkit/GVUtil.hpp"
-#include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
-#include "platform/runtime/Require.hpp"
 
 namespace zorvane {
 
@@ -34,23 +32,12 @@ std::shared_ptr<gv::GVLocalNotifications> notifications() {
 ScreenSettings::ScreenSettings()
     : backKey_([this] { navigation::hideOverlay("fade", kHideFade); }) {}
 
-gv::FunctionPtr ScreenSettings::procedure(void (ScreenSettings::*operation)()) {
-    const std::weak_ptr<gv::Object> weak = weak_from_this();
-    return gv::makeProcedure([weak, this, operation](const gv::Args&) {
-        if (const auto alive = weak.lock()) (this->*operation)();
-    });
-}
-
 void ScreenSettings::sceneEvent(const gv::TablePtr& event) {
+    backKey_.followScene(event);
     const std::string name = event->stringOr("name", "");
     if (name == "create") {
         create();
-    } else if (name == "show" && event->stringOr("phase", "") == "did") {
-        backKey_.listen(true);
-    } else if (name == "hide" || name == "destroy") {
-        backKey_.listen(false);
-    }
-    if (name == "destroy") {
+    } else if (name == "destroy") {
         background_.reset();
         music_.reset();
         effects_.reset();
@@ -61,21 +48,14 @@ void ScreenSettings::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenSettings::create() {
-    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
-    const auto style = platform::requireAs<Style>(std::string(screensPath) + "Style");
-    gv::check(util && style, kModule, "create", "GVUtil and Style must be available");
     const std::string folder(optionsResourcesFolder);
-    const auto [sheet, info] =
-        util->newImageSheet(gv::Value(folder + "Options-sheet.png"),
-                            gv::Value(std::string(optionsResourcesPath) + "Options-sheet"));
+    const auto [style, sheet, info] =
+        SceneSheet::load(kModule, folder + "Options-sheet.png",
+                         gv::Value(std::string(optionsResourcesPath) + "Options-sheet"));
     const auto screen = game::screen();
 
     // Nothing beneath the overlay reacts while it is shown.
-    if (auto background = gv::GVUtil::bgImageFromImageName(folder + "optionsbg.jpg")) {
-        view()->insert(background);
-        navigation::swallowTouches(*background);
-        background_ = background;
-    }
+    background_ = navigation::addBackdrop(view(), folder + "optionsbg.jpg");
     if (auto panel = platform::display::newImageRect(view(), folder + "options.png", 342, 258)) {
         panel->setPosition(171, 144);
     }
@@ -96,7 +76,7 @@ void ScreenSettings::create() {
                                         }));
     };
     back_ = button(view(), "btBack", "button_back_up", "button_back_down", 0, 0,
-                   procedure(&ScreenSettings::backButtonEvent));
+                   sceneProcedure(*this, &ScreenSettings::backButtonEvent));
     back_->setPosition(screen.left + back_->width() / 2, screen.bottom - 30);
 
     // The switches and the credits button, around the screen centre.
@@ -106,7 +86,7 @@ void ScreenSettings::create() {
     // rest and the on-button "button_on", each the other while pressed.
     const auto toggle = [&](const char* id, bool isOn, double left, double middle,
                             void (ScreenSettings::*release)()) {
-        const auto onRelease = procedure(release);
+        const auto onRelease = sceneProcedure(*this, release);
         const auto look = [&](const char* suffix, const char* rest, const char* pressed) {
             return gv::Table::of({{"id", std::string(id) + suffix},
                                   {"imageSheet", sheet},
@@ -133,7 +113,7 @@ void ScreenSettings::create() {
     notification_ = toggle("btNotification", reminders && reminders->getEnableLocalNotifications(),
                            25, 10, &ScreenSettings::notificationSwitchEvent);
     credits_ = button(controls, "btCredits", "button_credits", "button_credits_down", 85, 130,
-                      procedure(&ScreenSettings::creditsButtonEvent));
+                      sceneProcedure(*this, &ScreenSettings::creditsButtonEvent));
 }
 
 void ScreenSettings::backButtonEvent() {

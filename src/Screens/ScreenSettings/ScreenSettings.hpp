@@ -46,7 +46,6 @@ protected:
 
 private:
     void create();
-    gv::FunctionPtr procedure(void (ScreenSettings::*operation)());
 
     BackKeyHandler backKey_;
     platform::DisplayObjectPtr background_;
