@@ -7,32 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "PlayFixture.hpp"
+#include "SceneTesting.hpp"
 #include "Screens/ScreenCredits/ScreenCredits.hpp"
 #include "Screens/ScreenHome/ScreenHome.hpp"
 #include "Screens/ScreenSettings/ScreenSettings.hpp"
 #include "Screens/ScreenTutorial/ScreenTutorial.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
+#include "platform/runtime/Require.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/LocalNotifications.hpp"
+#include "platform/services/ServiceSettings.hpp"
 #include "platform/services/SocialNetwork.hpp"
 #include "platform/services/SystemServices.hpp"
 
 namespace menu_testing {
 
-inline const std::string kHome{zorvane::homeScreenScriptFile};
-inline const std::string kTutorial{zorvane::tutorialScreenScriptFile};
-inline const std::string kPregame{zorvane::pregameScreenScriptFile};
-inline const std::string kPlay{zorvane::gameScreenScriptFile};
-inline const std::string kGameOver{zorvane::gameOverScreenScriptFile};
-inline const std::string kSettings{zorvane::settingsScreenScriptFile};
-inline const std::string kCredits{zorvane::creditsScreenScriptFile};
+using namespace scene_testing;
+namespace names = scene_testing::names;
 
 // The application started from its entry module on the real home scene, with a recording ad
 // facade, a recording social network and the settings document of an earlier run (none: a fresh
 // start). Scenes not under test are put in with `addStandInScene` before they are first shown.
-class MenuWorld {
+class MenuWorld : public LibraryGlobals {
 public:
     // `outputWidth` wider than 960 leaves margins left and right of the content area.
     explicit MenuWorld(const gv::TablePtr& storedSettings = nullptr, int outputWidth = 960) {
@@ -44,7 +42,8 @@ public:
             platform::Files::writeText(app.documentsDirectory() / "GVSettingsFile.json",
                                        gv::json::encode(gv::Value(storedSettings)));
         }
-        installAdFacade();
+        const auto facade = recordingAdFacade(adCalls);
+        app.runtime().modules().add("gvkit.GVAds", [facade] { return gv::Value(facade); });
         platform::require("main");
         app.clearPrinted();
     }
@@ -52,9 +51,6 @@ public:
     // A returning player: the tutorial has been seen.
     static gv::TablePtr seenTutorial() { return gv::Table::of({{"firstPlay", false}}); }
 
-    static std::shared_ptr<gv::GVSettingsFile> settings() {
-        return gv::global<gv::GVSettingsFile>("GVSettings");
-    }
     static std::shared_ptr<gv::GVAudio> audio() { return gv::global<gv::GVAudio>("GVAudio"); }
     static std::shared_ptr<gv::GVLocalNotifications> reminders() {
         return gv::global<gv::GVLocalNotifications>("GVLocalNotifications");
@@ -77,18 +73,15 @@ public:
     }
 
     // Registers a stand-in scene under a module name; its events go to `journal`.
-    std::shared_ptr<play_testing::StandInScene> addStandInScene(const std::string& name,
-                                                                const std::string& label) {
-        auto scene = std::make_shared<play_testing::StandInScene>(label, journal);
-        app.runtime().modules().add(name, [scene] { return gv::Value(scene); });
-        return scene;
+    std::shared_ptr<StandInScene> addStandInScene(const std::string& name,
+                                                  const std::string& label) {
+        return scene_testing::addStandInScene(app, journal, name, label);
     }
 
     // Taps the centre of a display object.
     void tap(const std::shared_ptr<platform::DisplayObject>& object) {
         ASSERT_TRUE(object);
-        const auto centre = object->contentBounds().centre();
-        app.tap(centre.x, centre.y);
+        tapOn(app, *object);
     }
     // Opens the settings overlay through the home scene's button and waits for its fade.
     void openSettings() {
@@ -97,15 +90,7 @@ public:
     }
 
     // Sound files the audio device was asked to start since the calls were last cleared.
-    std::vector<std::string> startedFiles() {
-        std::vector<std::string> out;
-        for (const auto& line : app.audio().calls()) {
-            if (line.rfind("play ", 0) != 0) continue;
-            const auto from = line.find(' ', 5) + 1;
-            out.push_back(line.substr(from, line.find(' ', from) - from));
-        }
-        return out;
-    }
+    std::vector<std::string> startedFiles() { return soundFilesStarted(app); }
     std::size_t timesStarted(const std::string& file) {
         const auto files = startedFiles();
         return static_cast<std::size_t>(std::count(files.begin(), files.end(), file));
@@ -116,15 +101,10 @@ public:
         }
         return false;
     }
-    std::vector<std::string> analyticsEvents() {
-        std::vector<std::string> out;
-        for (const auto& e : app.analytics().events()) out.push_back(e.name);
-        return out;
-    }
-    // The settings document as it is stored.
+    std::vector<std::string> analyticsEvents() { return analyticsNames(app); }
+    // A document as it is stored ("GVSettingsFile.json").
     gv::TablePtr storedDocument(const char* file) const {
-        const auto text = platform::Files::readText(app.documentsDirectory() / file);
-        return text ? gv::json::decode(*text)->toTable() : nullptr;
+        return scene_testing::storedDocument(app, file);
     }
 
     testing_support::TestApp app;
@@ -132,26 +112,6 @@ public:
         std::make_shared<platform::RecordingSocialNetwork>();
     std::vector<std::string> journal;
     std::vector<std::string> adCalls;
-
-private:
-    // The ad facade's five operations, each writing down its call.
-    void installAdFacade() {
-        auto record = [this](const char* name) {
-            return gv::makeProcedure([this, name](const gv::Args& args) {
-                std::string line = name;
-                for (const auto& a : args) line += " " + a.describe();
-                adCalls.push_back(line);
-            });
-        };
-        const auto facade = gv::Table::of({
-            {"setBannerPosition", record("setBannerPosition")},
-            {"showBannerIfNoCredits", record("showBannerIfNoCredits")},
-            {"hideBanner", record("hideBanner")},
-            {"showInterstitialIfNoCredits", record("showInterstitialIfNoCredits")},
-            {"ignorePendingInterstitial", record("ignorePendingInterstitial")},
-        });
-        app.runtime().modules().add("gvkit.GVAds", [facade] { return gv::Value(facade); });
-    }
 };
 
 // The settings overlay shown over the home scene of a run whose switches were stored as given.

@@ -7,14 +7,6 @@
 using menu_testing::SettingsWorld;
 using namespace menu_testing;
 
-namespace {
-
-double metric(const char* name) {
-    return gv::globals()->numberOr(name, -1);
-}
-
-}  // namespace
-
 TEST(ScreenCredits, ItTakesTheSettingsOverlaysPlaceAndGivesItBack) {
     SettingsWorld w;
     w.tap(w.overlay()->creditsButton());

@@ -14,37 +14,23 @@
 
 namespace play_testing {
 
-namespace names {
-inline const std::string kPlay = "Screens.ScreenGame.ScreenGame";
-inline const std::string kPause = "Screens.ScreenPause.ScreenPause";
-inline const std::string kHome = "Screens.ScreenHome.ScreenHome";
-inline const std::string kGameOver = "Screens.ScreenGameOver.ScreenGameOver";
-}  // namespace names
+namespace names = scene_testing::names;
 using namespace names;
 
 // A started application with stand-ins for the home and game-over scenes and a recording ad
 // facade, on the home scene.
 struct SceneWorld : PlayWorld {
-    std::shared_ptr<play_testing::StandInScene> gameOverScene;
+    std::shared_ptr<StandInScene> gameOverScene;
     std::vector<std::string> calls;  // of the ad facade
     std::function<void(const std::string&)> probe;
 
     explicit SceneWorld(int mode = zorvane::kNormalMode, double markers = 0, int outputWidth = 960)
         : PlayWorld(mode, markers, outputWidth) {
         gameOverScene = addStandInScene(kGameOver, "gameOver");
-        auto record = [this](const char* name) {
-            return gv::makeProcedure([this, name](const gv::Args& args) {
-                std::string line = name;
-                for (const auto& a : args) line += " " + a.describe();
-                calls.push_back(line);
-                if (probe) probe(name);
-            });
-        };
-        gv::setGlobal("GVAds", gv::Table::of({
-                                   {"setBannerPosition", record("setBannerPosition")},
-                                   {"showBannerIfNoCredits", record("showBannerIfNoCredits")},
-                                   {"hideBanner", record("hideBanner")},
-                               }));
+        gv::setGlobal("GVAds",
+                      scene_testing::recordingAdFacade(calls, [this](const std::string& call) {
+                          if (probe) probe(call);
+                      }));
         scenes().gotoScene(kHome);
         journal.clear();
     }
@@ -89,18 +75,13 @@ struct SceneWorld : PlayWorld {
         }
         return false;
     }
-    std::vector<std::string> analyticsEvents() {
-        std::vector<std::string> out;
-        for (const auto& e : app.analytics().events()) out.push_back(e.name);
-        return out;
-    }
+    std::vector<std::string> analyticsEvents() { return scene_testing::analyticsNames(app); }
     gv::Value storedBest(const char* category) {
         const auto record = settings()->read(gv::Value(zorvane::kHighscoresSettingsKey)).toTable();
         return record ? record->get(category) : gv::Value();
     }
     void tap(const std::shared_ptr<platform::PushButton>& button) {
-        const auto centre = button->contentBounds().centre();
-        app.tap(centre.x, centre.y);
+        scene_testing::tapOn(app, *button);
     }
     // Pauses through the head-up display's button and waits for the overlay to be entered.
     void pauseThroughTheButton() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../SceneTesting.hpp"
 #include "Constants.hpp"
 #include "Screens/ScreenGame/EnemyCatalogue.hpp"
 #include "Screens/ScreenGame/Game.hpp"
@@ -30,12 +31,7 @@ using zorvane::EnemyPtr;
 using zorvane::Game;
 using zorvane::GamePtr;
 
-// One notification heard on the bus: its name and payload.
-struct Heard {
-    std::string name;
-    std::vector<gv::Value> payload;
-    double time = 0;
-};
+using scene_testing::Heard;
 
 // The character a touch at a point of the stage would reach first, if any.
 inline EnemyPtr enemyUnder(testing_support::TestApp& app, platform::Point p) {
@@ -49,7 +45,7 @@ inline EnemyPtr enemyUnder(testing_support::TestApp& app, platform::Point p) {
 // A started application with the round's modules loaded, a seeded generator, the mode chosen in
 // the settings and a record of what the round announces. `start` builds the round's display
 // group on the stage, as the play scene will.
-class Round {
+class Round : public scene_testing::LibraryGlobals {
 public:
     explicit Round(int mode = zorvane::kNormalMode, std::uint32_t seed = 7) {
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
@@ -61,15 +57,9 @@ public:
         platform::require("Screens.ScreenGame.Game");
         settings()->write("selectedGame", mode);
         app.runtime().random().seed(seed);
-        for (const char* name :
-             {"livesChanged", "scoreChanged", "timeChanged", "gameOverNotification"}) {
-            auto listener = gv::makeProcedure([this, name](const gv::Args& args) {
-                // Called with the bus and the payload.
-                heard.push_back({name, {args.begin() + 1, args.end()}, app.runtime().getTimer()});
-            });
-            listeners_.push_back(listener);
-            bus()->registerListener(gv::Value(name), gv::Value(), listener);
-        }
+        scene_testing::recordNotifications(
+            app, {"livesChanged", "scoreChanged", "timeChanged", "gameOverNotification"}, heard,
+            listeners_);
     }
 
     GamePtr start(gv::TablePtr configuration = nullptr) {
@@ -82,15 +72,6 @@ public:
         return game;
     }
 
-    static std::shared_ptr<gv::GVSettingsFile> settings() {
-        return gv::global<gv::GVSettingsFile>("GVSettings");
-    }
-    static std::shared_ptr<gv::GVCredits> credits() {
-        return gv::global<gv::GVCredits>("GVCredits");
-    }
-    static std::shared_ptr<gv::GVNotification> bus() {
-        return gv::global<gv::GVNotification>("GVNotification");
-    }
     static std::shared_ptr<zorvane::EnemyCatalogue> catalogue() {
         return zorvane::EnemyCatalogue::get();
     }

@@ -20,10 +20,6 @@ void reenterHome(MenuWorld& w) {
     w.scenes().gotoScene(kHome);
 }
 
-double metric(const char* name) {
-    return gv::globals()->numberOr(name, -1);
-}
-
 }  // namespace
 
 TEST(ScreenHome, StartUpOpensItAndItsButtonsArePlacedByTheirEdges) {

@@ -9,14 +9,6 @@ using menu_testing::MenuWorld;
 using menu_testing::SettingsWorld;
 using namespace menu_testing;
 
-namespace {
-
-double metric(const char* name) {
-    return gv::globals()->numberOr(name, -1);
-}
-
-}  // namespace
-
 TEST(ScreenSettings, TheSwitchesShowTheStoredStateEachTimeTheOverlayIsBuilt) {
     struct Case {
         bool music, effects, reminder;

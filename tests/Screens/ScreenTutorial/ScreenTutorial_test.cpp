@@ -10,10 +10,6 @@ using namespace menu_testing;
 
 namespace {
 
-double metric(const char* name) {
-    return gv::globals()->numberOr(name, -1);
-}
-
 // A fresh start whose first play has led into the tutorial.
 struct TutorialWorld : MenuWorld {
     explicit TutorialWorld(int outputWidth = 960) : MenuWorld(nullptr, outputWidth) {
