@@ -59,7 +59,7 @@ public:
 
     template <class T>
     std::shared_ptr<T> scene(const std::string& name) {
-        return std::dynamic_pointer_cast<T>(scenes().scene(name));
+        return sceneAs<T>(app, name);
     }
     std::shared_ptr<zorvane::ScreenHome> home() { return scene<zorvane::ScreenHome>(kHome); }
     std::shared_ptr<zorvane::ScreenTutorial> tutorial() {

@@ -19,6 +19,7 @@
 #include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/services/Analytics.hpp"
 #include "support/TestApp.hpp"
 
@@ -50,6 +51,13 @@ struct LibraryGlobals {
         return gv::global<gv::GVNotification>("GVNotification");
     }
 };
+
+// The scene of the module name as its class; none when it is not loaded or of another class.
+template <class SceneType>
+std::shared_ptr<SceneType> sceneAs(testing_support::TestApp& app, const std::string& name) {
+    return std::dynamic_pointer_cast<SceneType>(
+        app.runtime().service<platform::SceneManager>().scene(name));
+}
 
 // A scene that stands in for one not built here: it writes its events down ("home show did")
 // and fills the screen with one colour when created.

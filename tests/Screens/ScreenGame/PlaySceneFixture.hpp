@@ -62,10 +62,10 @@ struct SceneWorld : PlayWorld {
         app.advance(time + 50);
     }
     std::shared_ptr<zorvane::ScreenGame> play() {
-        return std::dynamic_pointer_cast<zorvane::ScreenGame>(scenes().scene(kPlay));
+        return scene_testing::sceneAs<zorvane::ScreenGame>(app, kPlay);
     }
     std::shared_ptr<zorvane::ScreenPause> pause() {
-        return std::dynamic_pointer_cast<zorvane::ScreenPause>(scenes().scene(kPause));
+        return scene_testing::sceneAs<zorvane::ScreenPause>(app, kPause);
     }
     bool multitouch() { return app.stage().touches().multitouch(); }
     bool playing(const std::string& file) {

@@ -15,8 +15,7 @@ public:
     explicit GameOverDriver(testing_support::TestApp& app) : app_(app) {}
 
     std::shared_ptr<zorvane::ScreenGameOver> scene() const {
-        return std::dynamic_pointer_cast<zorvane::ScreenGameOver>(
-            app_.runtime().service<platform::SceneManager>().scene(kGameOver));
+        return sceneAs<zorvane::ScreenGameOver>(app_, kGameOver);
     }
     bool tapMenu() const { return tapOn(app_, *scene()->menuButton()); }
     bool tapRetry() const { return tapOn(app_, *scene()->retryButton()); }

@@ -7,11 +7,10 @@
 
 using gv::Value;
 using play_testing::PlayWorld;
+using scene_testing::kPause;
 using zorvane::ScreenPause;
 
 namespace {
-
-const std::string kPause = "Screens.ScreenPause.ScreenPause";
 
 // The pause overlay shown over a stand-in play scene, as the head-up display shows it.
 struct PauseWorld : PlayWorld {
@@ -28,7 +27,7 @@ struct PauseWorld : PlayWorld {
         options.time = 400;
         scenes().showOverlay(kPause, options);
         app.advance(450);
-        pause = std::dynamic_pointer_cast<ScreenPause>(scenes().scene(kPause));
+        pause = scene_testing::sceneAs<ScreenPause>(app, kPause);
         heard.clear();
         journal.clear();
         app.audio().clearCalls();

@@ -19,8 +19,7 @@ public:
     explicit PregameDriver(testing_support::TestApp& app) : app_(app) {}
 
     std::shared_ptr<zorvane::ScreenPregame> scene() const {
-        return std::dynamic_pointer_cast<zorvane::ScreenPregame>(
-            app_.runtime().service<platform::SceneManager>().scene(kPregame));
+        return sceneAs<zorvane::ScreenPregame>(app_, kPregame);
     }
     std::shared_ptr<zorvane::ItemCell> cell(Cell which) const {
         const auto cells = scene()->cells();
