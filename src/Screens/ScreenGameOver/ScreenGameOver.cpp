@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* kModule = "ScreenGameOver";
 constexpr const char* kScreenName = "ScreenGameOver";
+// Between the score's right edge and the share button.
+constexpr double kScoreGap = 4;
 
 void gotoScene(std::string_view scene, const char* effect, double time) {
     platform::SceneOptions options;
@@ -191,6 +193,7 @@ void ScreenGameOver::build(double highscore, double coins) {
     panel_ = ScorePanel::create(sheet, info, score_, highscore, coins);
     panel_->setPosition(screen.centerX, screen.centerY);
     view()->insert(panel_);
+    panel_->keepScoreLeftOf(share_->contentBounds().xMin - kScoreGap);
 }
 
 void ScreenGameOver::menuButtonEvent() {
