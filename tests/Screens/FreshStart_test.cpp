@@ -49,6 +49,7 @@ struct Journey : MenuWorld {
     int playRound(bool useMarker = false) {
         tapAndSettle(pregame()->playButton());
         EXPECT_EQ(current(), kPlay);
+        backKeyChangesNothing();
         if (useMarker) {
             app.advance(1000);
             const auto marker = play()->hud()->markerButton();
@@ -63,6 +64,7 @@ struct Journey : MenuWorld {
         EXPECT_TRUE(player.playUntil([this] { return current() == kGameOver; }, 400000));
         app.advance(1000);
         EXPECT_GT(player.taps(), 0);
+        backKeyChangesNothing();
         return static_cast<int>(credit(zorvane::kCreditCoins) - coinsBefore);
     }
 
@@ -72,6 +74,16 @@ struct Journey : MenuWorld {
         ASSERT_EQ(current(), kHome);
         tapAndSettle(home()->playButton());
         ASSERT_EQ(current(), kPregame);
+    }
+
+    // Where a scene has no use for the back key, it is swallowed and nothing happens.
+    void backKeyChangesNothing() {
+        const std::string before = current();
+        for (const char* phase : {"down", "up"}) EXPECT_TRUE(app.key(phase, "back")) << phase;
+        app.advance(600);
+        EXPECT_EQ(current(), before);
+        EXPECT_EQ(scenes().overlayName(), "");
+        EXPECT_EQ(app.system().quitCount(), 0);
     }
 
     void buyMarkers() {
@@ -130,6 +142,9 @@ TEST(FreshStart, ThroughTheTutorialABoughtItemAndARoundBackHome) {
     ASSERT_EQ(w.current(), kHome);
     w.app.advance(2000);
     EXPECT_TRUE(w.playing("bgmMenu.ogg"));
+    // The back key on the home scene ends the run, saving on the way.
+    EXPECT_TRUE(w.app.key("up", "back"));
+    EXPECT_EQ(w.app.system().quitCount(), 1);
 
     const auto settings = w.storedDocument("GVSettingsFile.json");
     ASSERT_TRUE(settings);
