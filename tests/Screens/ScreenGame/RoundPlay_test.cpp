@@ -1,5 +1,8 @@
+#include <ostream>
 #include "RoundFixture.hpp"
 #include "RoundPlayer.hpp"
+
+#include "support/CaseNames.hpp"
 
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "platform/core/Json.hpp"
@@ -58,6 +61,11 @@ struct ModeCase {
     const char* category;
 };
 
+// Shown by gtest in place of the raw bytes of the case.
+[[maybe_unused]] void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.category;
+}
+
 class RoundPlayPerMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
@@ -95,6 +103,7 @@ TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
 INSTANTIATE_TEST_SUITE_P(Modes, RoundPlayPerMode,
                          ::testing::Values(ModeCase{kNormalMode, "kHighscoreCategory"},
                                            ModeCase{kDaytimeMode, "kHighscoreDaymodeCategory"},
-                                           ModeCase{kEndlessmode, "kHighscoreEndlessCategory"}));
+                                           ModeCase{kEndlessmode, "kHighscoreEndlessCategory"}),
+                         [](const auto& c) { return testing_support::caseName(c.param.category); });
 
 }  // namespace
