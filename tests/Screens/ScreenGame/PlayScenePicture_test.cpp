@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <ostream>
-#include "PlaySceneFixture.hpp"
 
+#include "PlaySceneFixture.hpp"
 #include "support/CaseNames.hpp"
 
 using play_testing::SceneWorld;

@@ -1,6 +1,6 @@
 #include <ostream>
-#include "RoundFixture.hpp"
 
+#include "RoundFixture.hpp"
 #include "support/CaseNames.hpp"
 
 using namespace round_testing;

@@ -1,12 +1,11 @@
 #include <ostream>
+
 #include "RoundFixture.hpp"
 #include "RoundPlayer.hpp"
-
-#include "support/CaseNames.hpp"
-
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/files/Files.hpp"
+#include "support/CaseNames.hpp"
 
 using namespace round_testing;
 using gv::Value;
