@@ -155,6 +155,7 @@ std::shared_ptr<StyleCoinsHolder> Style::addCoinsHolder(const platform::GroupPtr
     holder->setReferencePoint(anchor.value_or(platform::ReferencePoint::TopRight));
     holder->setPosition(o->numberOr("x", 0), o->numberOr("y", 0));
     parentOrStage(parent)->insert(holder);
+    holder->keepOnScreen();
     return holder;
 }
 

@@ -1,5 +1,7 @@
 #include "Screens/StyleCoinsHolder.hpp"
 
+#include "Screens/ScreenGame/GameServices.hpp"
+
 namespace zorvane {
 
 namespace {
@@ -40,6 +42,19 @@ std::shared_ptr<StyleCoinsHolder> StyleCoinsHolder::create(std::shared_ptr<platf
 void StyleCoinsHolder::setValue(const gv::Value& value) {
     text_->setText(textOf(value));
     text_->setPosition(xOffset_, yOffset_);
+    keepOnScreen();
+}
+
+void StyleCoinsHolder::keepOnScreen() {
+    // The holder hangs a little past the visible right edge, so a long number would run off the
+    // screen: from there on it is drawn smaller, keeping its left edge.
+    text_->setScale(1, 1);
+    const auto bounds = text_->contentBounds();
+    const double room = game::screen().right - kEdgeMargin - bounds.xMin;
+    if (bounds.width() > room && room > 0) {
+        const double scale = room / bounds.width();
+        text_->setScale(scale, scale);
+    }
 }
 
 }  // namespace zorvane

@@ -21,12 +21,17 @@ public:
 
     // Shows the value's text and places the text again; the holder itself stays where it is.
     void setValue(const gv::Value& value);
+    // Draws the number smaller, from the same left edge, where it would run past the visible
+    // area's right edge; called again once the holder has been placed.
+    void keepOnScreen();
 
     const platform::TextPtr& text() const { return text_; }
     const std::shared_ptr<platform::Image>& image() const { return image_; }
 
 private:
     StyleCoinsHolder() = default;
+
+    static constexpr double kEdgeMargin = 3;
 
     std::shared_ptr<platform::Image> image_;
     platform::TextPtr text_;

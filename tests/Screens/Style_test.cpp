@@ -245,6 +245,29 @@ TEST(Style, TheCoinsHolderHangsFromItsTopRightCornerAndItsNumberGrowsRightwards)
     EXPECT_DOUBLE_EQ(holder->image()->contentBounds().yMin, image.yMin);
 }
 
+// The holder hangs past the visible right edge; a number too long for what is left of the screen
+// is drawn smaller from the same left edge, so every digit stays readable.
+TEST(Style, ALongNumberInTheCoinsHolderStaysOnTheScreen) {
+    StyleWorld w;
+    auto holder = w.style->addCoinsHolder(w.parent, Table::make());
+    const double left = holder->text()->contentBounds().xMin;
+    for (const int coins : {1234, 1234567}) {
+        SCOPED_TRACE(coins);
+        holder->setValue(Value(coins));
+        const auto text = holder->text()->contentBounds();
+        EXPECT_DOUBLE_EQ(text.xMin, left);
+        EXPECT_LE(text.xMax, w.global("screenRight"));
+        EXPECT_GT(text.width(), 20);
+    }
+    // A short number again is drawn at full size.
+    holder->setValue(Value(5));
+    EXPECT_DOUBLE_EQ(holder->text()->xScale(), 1);
+
+    // Made with a long number, the holder keeps it on the screen from the start.
+    auto rich = w.style->addCoinsHolder(w.parent, Table::of({{"value", 98765}}));
+    EXPECT_LE(rich->text()->contentBounds().xMax, w.global("screenRight"));
+}
+
 TEST(Style, TheCoinsHolderTakesItsPlaceAndLookFromTheOptions) {
     StyleWorld w;
     auto holder = w.style->addCoinsHolder(

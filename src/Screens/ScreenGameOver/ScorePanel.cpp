@@ -27,6 +27,14 @@ std::shared_ptr<ScorePanel> ScorePanel::create(const platform::ImageSheetPtr& sh
     return panel;
 }
 
+void ScorePanel::keepScoreLeftOf(double right) {
+    const auto bounds = score_.text->contentBounds();
+    const double room = right - bounds.xMin;
+    if (bounds.width() <= room || room <= 0) return;
+    const double scale = room / bounds.width();
+    for (const auto& text : {score_.shadow, score_.text}) text->scale(scale, scale);
+}
+
 std::string ScorePanel::headline(double score) {
     if (score <= 0) return "Get back out there!";
     if (score < 15) return "Good job, officer";

@@ -30,6 +30,10 @@ public:
     // "Great job, officer" below 30 and "Impressive!".
     static std::string headline(double score);
 
+    // Draws the score smaller, from the same left edge, where it would reach past `right` (in
+    // content coordinates): a long score in the wide font would cover the button beside it.
+    void keepScoreLeftOf(double right);
+
     const ShadowedText& scoreText() const { return score_; }
     const ShadowedText& bestText() const { return best_; }
     const ShadowedText& headlineText() const { return headline_; }

@@ -29,6 +29,8 @@ namespace {
 
 constexpr const char* kModule = "ScreenGameOver";
 constexpr const char* kScreenName = "ScreenGameOver";
+// Between the score's right edge and the share button.
+constexpr double kScoreGap = 4;
 
 // The lower bound of the value's band from 20 up: 20, 25, ... 50, then 100.
 std::optional<int> bandOf(double value) {
@@ -166,6 +168,7 @@ void ScreenGameOver::build(double highscore, double coins) {
     panel_ = ScorePanel::create(sheet, info, score_, highscore, coins);
     panel_->setPosition(screen.centerX, screen.centerY);
     view()->insert(panel_);
+    panel_->keepScoreLeftOf(share_->contentBounds().xMin - kScoreGap);
 }
 
 void ScreenGameOver::menuButtonEvent() {

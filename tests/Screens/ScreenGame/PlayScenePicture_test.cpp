@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "PlaySceneFixture.hpp"
+#include "support/CaseNames.hpp"
 
 using play_testing::SceneWorld;
 using namespace play_testing::names;
@@ -29,6 +31,11 @@ struct ModeCase {
     const char* file;
 };
 
+// Shown by gtest in place of the raw bytes of the case.
+[[maybe_unused]] void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class PlayScenePicture : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(PlayScenePicture, FiveSecondsIntoARound) {
@@ -46,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayScenePicture,
                                            ModeCase{zorvane::kDaytimeMode, 960, "play-daytime.png"},
                                            ModeCase{zorvane::kEndlessmode, 960, "play-endless.png"},
                                            ModeCase{zorvane::kNormalMode, 1136,
-                                                    "play-normal-wide.png"}));
+                                                    "play-normal-wide.png"}),
+                         [](const auto& c) { return testing_support::caseName(c.param.file); });
 
 TEST(PlayScenePicture, ThePauseOverlayHidesTheRound) {
     PictureWorld w(zorvane::kDaytimeMode);

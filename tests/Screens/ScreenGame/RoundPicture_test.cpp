@@ -1,4 +1,7 @@
+#include <ostream>
+
 #include "RoundFixture.hpp"
+#include "support/CaseNames.hpp"
 
 using namespace round_testing;
 
@@ -8,6 +11,11 @@ struct PictureCase {
     int mode;
     const char* file;
 };
+
+// Shown by gtest in place of the raw bytes of the case.
+[[maybe_unused]] void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class RoundPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -25,7 +33,7 @@ TEST_P(RoundPicture, FiveSecondsIn) {
 INSTANTIATE_TEST_SUITE_P(Modes, RoundPicture,
                          ::testing::Values(PictureCase{zorvane::kNormalMode, "round-normal.png"},
                                            PictureCase{zorvane::kDaytimeMode, "round-daytime.png"},
-                                           PictureCase{zorvane::kEndlessmode,
-                                                       "round-endless.png"}));
+                                           PictureCase{zorvane::kEndlessmode, "round-endless.png"}),
+                         [](const auto& c) { return testing_support::caseName(c.param.file); });
 
 }  // namespace

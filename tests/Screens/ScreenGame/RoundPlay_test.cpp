@@ -1,9 +1,11 @@
+#include <ostream>
+
 #include "RoundFixture.hpp"
 #include "RoundPlayer.hpp"
-
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/files/Files.hpp"
+#include "support/CaseNames.hpp"
 
 using namespace round_testing;
 using gv::Value;
@@ -58,6 +60,11 @@ struct ModeCase {
     const char* category;
 };
 
+// Shown by gtest in place of the raw bytes of the case.
+[[maybe_unused]] void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.category;
+}
+
 class RoundPlayPerMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
@@ -95,6 +102,7 @@ TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
 INSTANTIATE_TEST_SUITE_P(Modes, RoundPlayPerMode,
                          ::testing::Values(ModeCase{kNormalMode, "kHighscoreCategory"},
                                            ModeCase{kDaytimeMode, "kHighscoreDaymodeCategory"},
-                                           ModeCase{kEndlessmode, "kHighscoreEndlessCategory"}));
+                                           ModeCase{kEndlessmode, "kHighscoreEndlessCategory"}),
+                         [](const auto& c) { return testing_support::caseName(c.param.category); });
 
 }  // namespace

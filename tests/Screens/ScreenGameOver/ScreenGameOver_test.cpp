@@ -106,6 +106,25 @@ TEST(ScreenGameOver, ThePanelShowsScoreBestAndCoinsEachOverItsBlackCopy) {
     }
 }
 
+// The score stands left of the share button, whatever its length: a long one is drawn smaller
+// from the same left edge, over its black copy.
+TEST(ScreenGameOver, TheScoreNeverCoversTheShareButton) {
+    for (const double score : {8.0, 37.0, 112.0, 123456.0}) {
+        SCOPED_TRACE(score);
+        GameOverWorld w;
+        w.open(score, score, 0);
+        const auto& text = w.scene()->scorePanel()->scoreText();
+        const auto box = text.text->contentBounds();
+        const double origin = w.scene()->scorePanel()->localToContent({0, 0}).x;
+        EXPECT_NEAR(box.xMin - origin, -115 + 78 + 5, 1e-9);
+        EXPECT_LT(box.xMax, w.scene()->shareButton()->contentBounds().xMin);
+        EXPECT_EQ(text.shadow->xScale(), text.text->xScale());
+        if (score < 10) {
+            EXPECT_EQ(text.text->xScale(), 1);
+        }
+    }
+}
+
 TEST(ScreenGameOver, AReachedOrBeatenBestIsCheered) {
     struct Case {
         double score, best;
