@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/files/Files.hpp"
+#include "platform/net/ReservedHosts.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -93,8 +94,7 @@ HttpClient::~HttpClient() {
 
 namespace {
 
-// Hosts under ".invalid" never resolve (RFC 6761); the studio's unset hosts default to them, so
-// such a request fails at once without asking any name server.
+// A request to a reserved ".invalid" host fails at once without asking any name server.
 bool hasReservedInvalidHost(const std::string& url) {
     CURLU* parsed = curl_url();
     if (!parsed) return false;
@@ -102,9 +102,7 @@ bool hasReservedInvalidHost(const std::string& url) {
     char* host = nullptr;
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
-        std::string name = lowerCase(host);
-        while (!name.empty() && name.back() == '.') name.pop_back();
-        invalid = name == "invalid" || (name.size() > 8 && name.ends_with(".invalid"));
+        invalid = isReservedInvalidHost(host);
         curl_free(host);
     }
     curl_url_cleanup(parsed);

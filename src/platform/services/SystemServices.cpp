@@ -8,6 +8,8 @@
 #include <cctype>
 
 #include "platform/core/Console.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/net/ReservedHosts.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 extern char** environ;
@@ -22,23 +24,32 @@ bool SystemServices::isOpenableAddress(const std::string& url) {
     std::string lower(url.size(), ' ');
     std::transform(url.begin(), url.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::size_t hostStart = 0;
-    if (lower.rfind("http://", 0) == 0) {
-        hostStart = 7;
-    } else if (lower.rfind("https://", 0) == 0) {
-        hostStart = 8;
-    } else {
-        return false;
-    }
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return false;
     const bool clean = std::none_of(url.begin(), url.end(),
                                     [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-    const auto hostEnd = url.find_first_of("/?#", hostStart);
-    const auto hostLength = (hostEnd == std::string::npos ? url.size() : hostEnd) - hostStart;
+    const auto hostLength = hostOf(url).size();
     return clean && hostLength > 0;
+}
+
+std::string_view SystemServices::hostOf(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return {};
+    auto authority = url.substr(scheme + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+        authority = authority.substr(at + 1);
+    }
+    return authority.substr(0, authority.find(':'));
 }
 
 bool SystemServices::openURL(const std::string& url) {
     if (!isOpenableAddress(url)) return false;
+    // The studio's pages whose address was never set point at a reserved host: a browser
+    // would show only an error page.
+    if (isReservedInvalidHost(hostOf(url))) {
+        gv::warn("SystemServices", "openURL", "no address is set for this page");
+        return false;
+    }
     return launchBrowser(url);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -22,6 +23,8 @@ public:
     // Whether a web address may be opened: http or https with a host, and no blanks or control
     // characters anywhere.
     static bool isOpenableAddress(const std::string& url);
+    // The host of an address, without its user, port, path, query or fragment.
+    static std::string_view hostOf(std::string_view url);
 
     void setBadge(int number) { badge_ = number; }
     int badge() const { return badge_; }

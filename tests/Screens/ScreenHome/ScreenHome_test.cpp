@@ -326,11 +326,14 @@ TEST(ScreenHome, TheButtonsPlayTheirSoundThenAct) {
     const auto shareInfo = gv::globalTable("configGVFB")->table("shareInfo");
     EXPECT_EQ(posts[0].params->get("message"), shareInfo->get("message"));
 
+    // The games page opens once its host is set; unset, it points nowhere and stays closed.
     w.tap(home->moreGamesButton());
     EXPECT_EQ(w.analyticsEvents().back(), "moreGames");
-    EXPECT_EQ(w.app.system().openedURLs(),
-              std::vector<std::string>{
-                  gv::globalTable("configGVMoreGames")->string("url").value_or("?")});
+    EXPECT_EQ(w.app.system().openedURLs(), std::vector<std::string>{});
+    const std::string page = "https://games.example.org/?from=zorvane";
+    gv::globalTable("configGVMoreGames")->set("url", page);
+    w.tap(home->moreGamesButton());
+    EXPECT_EQ(w.app.system().openedURLs(), std::vector<std::string>{page});
 
     w.tap(home->optionsButton());
     EXPECT_EQ(w.analyticsEvents().back(), "ScreenSettings");
@@ -338,5 +341,5 @@ TEST(ScreenHome, TheButtonsPlayTheirSoundThenAct) {
     // A fade of 400 ms.
     w.app.advance(200);
     EXPECT_NEAR(w.settingsOverlay()->view()->alpha(), 0.5, 0.05);
-    EXPECT_EQ(w.timesStarted("buttonSound1.ogg"), 3u);
+    EXPECT_EQ(w.timesStarted("buttonSound1.ogg"), 4u);
 }

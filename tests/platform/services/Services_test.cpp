@@ -46,6 +46,33 @@ TEST(SystemServices, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     }
 }
 
+// A page whose address was never set points at a reserved ".invalid" host: no browser opens
+// for it, and the console says why.
+TEST(SystemServices, AddressesOnReservedInvalidHostsAreNotOpened) {
+    struct Case {
+        std::string url;
+        std::string_view host;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://games.invalid/?from=zorvane", "games.invalid", false},
+        {"http://user:pw@Games.INVALID.:8080/x", "Games.INVALID.", false},
+        {"https://invalid", "invalid", false},
+        {"https://games.invalid.example.org/", "games.invalid.example.org", true},
+        {"https://notinvalid/", "notinvalid", true},
+    };
+    testing_support::TestApp app;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(platform::SystemServices::hostOf(c.url), c.host);
+        app.clearPrinted();
+        const auto before = app.system().openedURLs().size();
+        EXPECT_EQ(app.system().openURL(c.url), c.opens);
+        EXPECT_EQ(app.system().openedURLs().size(), before + (c.opens ? 1 : 0));
+        EXPECT_EQ(app.printedContaining("no address is set for this page"), !c.opens);
+    }
+}
+
 TEST(SystemServices, TheDesktopQuitEndsTheLoopAndKeepsTheSwitches) {
     testing_support::TestApp app;
     platform::DesktopSystemServices desktop(app.runtime());
