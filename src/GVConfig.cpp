@@ -19,8 +19,9 @@ std::string text(std::string_view view) {
 }
 
 // A host setting without a trailing "/", so that paths can be appended to it.
-std::string host(const platform::ServiceSettings& settings, const platform::SettingSpec& spec) {
-    std::string value = settings.value(spec);
+std::string host(const platform::ServiceSettings& settings,
+                 const platform::SettingDefinition& definition) {
+    std::string value = settings.value(definition);
     while (!value.empty() && value.back() == '/') value.pop_back();
     return value;
 }
@@ -169,7 +170,7 @@ TablePtr ratingTable() {
 }
 
 TablePtr gameNetworkTable(const platform::ServiceSettings& settings) {
-    auto board = [&](const platform::SettingSpec& id) {
+    auto board = [&](const platform::SettingDefinition& id) {
         return Table::of({{"openfeintID", settings.value(id)}});
     };
     return Table::of(

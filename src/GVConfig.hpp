@@ -85,15 +85,15 @@ ZORVANE_DEFINE_CONSTANTS(ZORVANE_SOUND_GROUPS, soundGroups)
 
 namespace setting {
 #define ZORVANE_DEFINE_SETTING(name, fallback) \
-    inline constexpr platform::SettingSpec name{#name, fallback, false};
+    inline constexpr platform::SettingDefinition name{#name, fallback, false};
 #define ZORVANE_DEFINE_SECRET(name, fallback) \
-    inline constexpr platform::SettingSpec name{#name, fallback, true};
+    inline constexpr platform::SettingDefinition name{#name, fallback, true};
 ZORVANE_SERVICE_SETTINGS(ZORVANE_DEFINE_SETTING, ZORVANE_DEFINE_SECRET)
 #undef ZORVANE_DEFINE_SETTING
 #undef ZORVANE_DEFINE_SECRET
 
 #define ZORVANE_SETTING_ENTRY(name, fallback) name,
-inline constexpr auto all = std::to_array<platform::SettingSpec>(
+inline constexpr auto all = std::to_array<platform::SettingDefinition>(
     {ZORVANE_SERVICE_SETTINGS(ZORVANE_SETTING_ENTRY, ZORVANE_SETTING_ENTRY)});
 #undef ZORVANE_SETTING_ENTRY
 }  // namespace setting
@@ -102,7 +102,7 @@ inline constexpr auto all = std::to_array<platform::SettingSpec>(
 // globals with the product names, sound titles and sound groups. Keys a reader takes only when
 // present are left absent here; readers use their own defaults.
 class GVConfig : public gv::Module {
-  public:
+public:
     // `debug` of `configGV`; it also picks the push service's key pair.
     static constexpr bool debug = true;
 

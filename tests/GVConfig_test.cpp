@@ -363,13 +363,13 @@ TEST(GVConfig, SettingsReplaceHostsIdentifiersAndKeys) {
 }
 
 TEST(GVConfig, EverySecretSettingIsMarkedSecret) {
-    for (const auto& spec : setting::all) {
-        const std::string name(spec.name);
+    for (const auto& definition : setting::all) {
+        const std::string name(definition.name);
         const bool looksSecret =
             name.find("Key") != std::string::npos || name.find("Secret") != std::string::npos;
-        EXPECT_EQ(spec.secret, looksSecret) << name;
-        if (!spec.secret && name.find("Host") != std::string::npos) {
-            EXPECT_TRUE(std::string(spec.fallback).ends_with(".invalid")) << name;
+        EXPECT_EQ(definition.secret, looksSecret) << name;
+        if (!definition.secret && name.find("Host") != std::string::npos) {
+            EXPECT_TRUE(std::string(definition.fallback).ends_with(".invalid")) << name;
         }
     }
 }

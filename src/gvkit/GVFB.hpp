@@ -28,8 +28,8 @@ public:
 
     static constexpr const char* kDidLoginKey = "kGVFBDidLogin";
     // The graph interface's address, a scheme and a host.
-    static constexpr platform::SettingSpec kGraphHost{"socialGraphHost",
-                                                      "https://graph.social.invalid"};
+    static constexpr platform::SettingDefinition kGraphHost{"socialGraphHost",
+                                                            "https://graph.social.invalid"};
 
     // Asked for by every login that names no permissions.
     static std::vector<std::string> defaultPermissions();

@@ -24,8 +24,8 @@ namespace gv {
 class GVInternet : public Module {
 public:
     using Action = std::function<void()>;
-    static constexpr platform::SettingSpec kProbeSetting{"connectivityProbe",
-                                                         "https://connectivity.zorvane.invalid/"};
+    static constexpr platform::SettingDefinition kProbeSetting{
+        "connectivityProbe", "https://connectivity.zorvane.invalid/"};
 
     // Makes the module, publishes `executeIfInternet` and starts the probe.
     static std::shared_ptr<GVInternet> load();

@@ -17,7 +17,7 @@ namespace gv {
 // registered with a target is called with (target, sender, payload...), one without target with
 // (sender, payload...).
 class NotificationBus : public Object {
-  public:
+public:
     // The listeners' results in call order; a listener that returned nothing leaves nil.
     using Results = std::vector<Value>;
 
@@ -35,7 +35,7 @@ class NotificationBus : public Object {
     std::optional<Results> notifyFrom(const Value& sender, const Value& name,
                                       const Args& payload = {});
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<Function> listener;
         WeakValue target;  // the bus's marker when registered without target
@@ -56,10 +56,10 @@ class NotificationBus : public Object {
 };
 
 // The library's notification bus: one shared bus for the whole run, published as the global
-// `GVNotification` when the module loads, and private buses made by `create`. The operation the
-// specification of the record calls `register` is `registerListener` here (a C++ keyword).
+// `GVNotification` when the module loads, and private buses made by `create`. The operation
+// `register` is `registerListener` here, as `register` is a C++ keyword.
 class GVNotification : public Module {
-  public:
+public:
     using NotifyFunction = std::function<std::optional<NotificationBus::Results>(
         const Value& sender, const Value& name, const Args& payload)>;
     using Signal = std::function<std::optional<NotificationBus::Results>(const Args& payload)>;
@@ -79,7 +79,7 @@ class GVNotification : public Module {
     void deregister(const Value& name, const Value& target = {}, const FunctionPtr& listener = {});
     std::optional<NotificationBus::Results> notify(const Value& name, const Args& payload = {});
 
-  private:
+private:
     std::shared_ptr<NotificationBus> shared_;
 };
 

@@ -24,8 +24,8 @@ TablePtr pushConfig() {
     return config;
 }
 
-std::string settingValue(const platform::SettingSpec& spec) {
-    return platform::Runtime::current().service<platform::ServiceSettings>().value(spec);
+std::string settingValue(const platform::SettingDefinition& definition) {
+    return platform::Runtime::current().service<platform::ServiceSettings>().value(definition);
 }
 
 // A host setting as a base address: "https://" unless it names its own scheme, no trailing "/".

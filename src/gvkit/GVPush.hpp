@@ -19,8 +19,9 @@ namespace gv {
 class GVPush : public Module {
 public:
     // The push service's host and the short-link host that built links start with.
-    static constexpr platform::SettingSpec kPushHost{"pushHost", "push.zorvane.invalid"};
-    static constexpr platform::SettingSpec kLinkHost{"linkHost", "https://links.zorvane.invalid"};
+    static constexpr platform::SettingDefinition kPushHost{"pushHost", "push.zorvane.invalid"};
+    static constexpr platform::SettingDefinition kLinkHost{"linkHost",
+                                                           "https://links.zorvane.invalid"};
     // The word "try" in any case, one space and the run of non-punctuation after it.
     static constexpr const char* kDefaultLinkRegex = "([Tt][Rr][Yy] [^!-/:-@\\[-`{-~]+)";
 

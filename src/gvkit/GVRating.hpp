@@ -25,8 +25,8 @@ public:
     static constexpr const char* kEventDays = "kEventDays";
     static constexpr const char* kEventUses = "kEventUses";
     // The Amazon store's web address, opened where its popup is missing.
-    static constexpr platform::SettingSpec kAmazonStoreHost{"amazonStoreHost",
-                                                            "https://store.amazon.invalid"};
+    static constexpr platform::SettingDefinition kAmazonStoreHost{"amazonStoreHost",
+                                                                  "https://store.amazon.invalid"};
 
     // Makes the module, publishes it as `GVRating` and runs `init`.
     static std::shared_ptr<GVRating> load();

@@ -204,7 +204,7 @@ private:
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
-// A bounds record {xMin, xMax, yMin, yMax} as the Parts read it.
+// A bounds record {xMin, xMax, yMin, yMax}, as scripts and tables read it.
 gv::TablePtr boundsTable(const Bounds& bounds);
 
 }  // namespace platform

@@ -85,28 +85,29 @@ std::string ServiceSettings::environmentVariable(std::string_view name) {
     return variable;
 }
 
-std::string ServiceSettings::value(const SettingSpec& spec) const {
-    if (auto fromEnv = fromEnvironment(spec)) return *fromEnv;
-    if (auto it = fileValues_.find(spec.name); it != fileValues_.end()) return it->second;
-    return std::string(spec.fallback);
+std::string ServiceSettings::value(const SettingDefinition& definition) const {
+    if (auto fromEnv = fromEnvironment(definition)) return *fromEnv;
+    if (auto it = fileValues_.find(definition.name); it != fileValues_.end()) return it->second;
+    return std::string(definition.fallback);
 }
 
-ServiceSettings::Source ServiceSettings::source(const SettingSpec& spec) const {
-    if (fromEnvironment(spec)) return Source::Environment;
-    if (fileValues_.count(spec.name)) return Source::File;
+ServiceSettings::Source ServiceSettings::source(const SettingDefinition& definition) const {
+    if (fromEnvironment(definition)) return Source::Environment;
+    if (fileValues_.count(definition.name)) return Source::File;
     return Source::Default;
 }
 
-std::string ServiceSettings::describe(const SettingSpec& spec) const {
+std::string ServiceSettings::describe(const SettingDefinition& definition) const {
     static constexpr const char* kSourceNames[] = {"default", "settings file", "environment"};
-    const std::string shown = spec.secret ? "<hidden>" : value(spec);
-    return std::string(spec.name) + " = " + shown + " (" +
-           kSourceNames[static_cast<int>(source(spec))] + ")";
+    const std::string shown = definition.secret ? "<hidden>" : value(definition);
+    return std::string(definition.name) + " = " + shown + " (" +
+           kSourceNames[static_cast<int>(source(definition))] + ")";
 }
 
-std::optional<std::string> ServiceSettings::fromEnvironment(const SettingSpec& spec) const {
+std::optional<std::string> ServiceSettings::fromEnvironment(
+    const SettingDefinition& definition) const {
     if (!environment_) return std::nullopt;
-    return environment_(environmentVariable(spec.name));
+    return environment_(environmentVariable(definition.name));
 }
 
 void ServiceSettings::readFile(const std::filesystem::path& file, bool required) {

@@ -14,7 +14,7 @@ class Runtime;
 
 // A named setting that the application declares: its name, its default and whether it is a
 // secret (a service key), whose value is never printed.
-struct SettingSpec {
+struct SettingDefinition {
     std::string_view name;
     std::string_view fallback;
     bool secret = false;
@@ -28,7 +28,7 @@ struct SettingSpec {
 // folder; it is optional. A file that cannot be read or is not a JSON object is reported and
 // left out entirely, so every setting falls back to the environment and the defaults.
 class ServiceSettings {
-  public:
+public:
     enum class Source { Default, File, Environment };
     // Looks up one environment variable; nothing when it is unset or empty.
     using Environment = std::function<std::optional<std::string>(const std::string& variable)>;
@@ -46,14 +46,14 @@ class ServiceSettings {
     // "linkHost" -> "ZORVANE_LINK_HOST".
     static std::string environmentVariable(std::string_view name);
 
-    std::string value(const SettingSpec& spec) const;
-    Source source(const SettingSpec& spec) const;
+    std::string value(const SettingDefinition& definition) const;
+    Source source(const SettingDefinition& definition) const;
     // "name = value (source)", with "<hidden>" in place of a secret's value.
-    std::string describe(const SettingSpec& spec) const;
+    std::string describe(const SettingDefinition& definition) const;
 
-  private:
+private:
     void readFile(const std::filesystem::path& file, bool required);
-    std::optional<std::string> fromEnvironment(const SettingSpec& spec) const;
+    std::optional<std::string> fromEnvironment(const SettingDefinition& definition) const;
 
     Environment environment_;
     std::map<std::string, std::string, std::less<>> fileValues_;

@@ -9,13 +9,13 @@
 #include "support/TestApp.hpp"
 
 using platform::ServiceSettings;
-using platform::SettingSpec;
+using platform::SettingDefinition;
 using testing_support::TestApp;
 
 namespace {
 
-constexpr SettingSpec kHost{"linkHost", "https://links.example.invalid"};
-constexpr SettingSpec kKey{"analyticsKeyIos", "PLACEHOLDER000000000", true};
+constexpr SettingDefinition kHost{"linkHost", "https://links.example.invalid"};
+constexpr SettingDefinition kKey{"analyticsKeyIos", "PLACEHOLDER000000000", true};
 
 std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& contents) {
     const auto path = dir / "settings.json";
@@ -25,7 +25,7 @@ std::filesystem::path writeFile(const std::filesystem::path& dir, const std::str
 
 // Sets an environment variable for the life of the guard.
 class ScopedVariable {
-  public:
+public:
     ScopedVariable(const char* name, const std::string& value) : name_(name) {
         setenv(name, value.c_str(), 1);
     }
@@ -33,7 +33,7 @@ class ScopedVariable {
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-  private:
+private:
     const char* name_;
 };
 
