@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct Atlas {
     std::string name;
     std::vector<Frame> frames;
 };
+
+// Shown by gtest in place of the raw bytes of the case.
+[[maybe_unused]] void PrintTo(const Atlas& atlas, std::ostream* os) {
+    *os << atlas.folder << "/" << atlas.name;
+}
 
 std::string numbered(const std::string& prefix, int i) {
     return prefix + (i < 10 ? "0" : "") + std::to_string(i);
