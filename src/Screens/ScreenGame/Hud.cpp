@@ -26,12 +26,6 @@ constexpr double kDialInset = 10;
 constexpr double kLabelRise = 40;
 constexpr double kPauseButtonSize = 30;
 
-void notify(std::string_view name) {
-    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
-        bus->notify(gv::Value(name));
-    }
-}
-
 // A platform tween, tracked by the library's wrapper.
 platform::EngineTweenPtr tween(const std::shared_ptr<platform::Animatable>& target,
                                platform::TweenParams params) {
@@ -188,13 +182,13 @@ void Hud::pauseGame() {
     overlay.isModal = true;
     platform::Runtime::current().service<platform::SceneManager>().showOverlay(
         std::string(pauseScreenScriptFile), overlay);
-    notify(pauseNotification);
+    game::notify(pauseNotification);
 }
 
 void Hud::markerPress() {
     game::playSound(kButtonSound1);
     if (game::credit(kCreditMarker) <= 0) return;
-    notify(markerNotification);
+    game::notify(markerNotification);
     game::spendCredit(kCreditMarker);
     if (markerButton_) markerButton_->setLabel(gv::formatNumber(game::credit(kCreditMarker)));
 }

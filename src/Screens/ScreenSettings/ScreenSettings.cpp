@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kModule = "ScreenSettings";
 
-std::shared_ptr<gv::GVAudio> audio() {
-    return gv::global<gv::GVAudio>("GVAudio");
-}
-
 std::shared_ptr<gv::GVLocalNotifications> notifications() {
     return gv::global<gv::GVLocalNotifications>("GVLocalNotifications");
 }
@@ -104,7 +100,7 @@ void ScreenSettings::create() {
         made->setPosition(left + made->onButton()->width() / 2, middle);
         return made;
     };
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     const auto reminders = notifications();
     music_ = toggle("btMusic", sounds && sounds->getEnableBgm(), -80, -105,
                     &ScreenSettings::musicSwitchEvent);
@@ -126,7 +122,7 @@ bool ScreenSettings::backKey(const gv::TablePtr& event) {
 }
 
 void ScreenSettings::musicSwitchEvent() {
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     if (!sounds) return;
     const bool on = !sounds->getEnableBgm();
     // Turning the music off stops every music title that plays.
@@ -138,7 +134,7 @@ void ScreenSettings::musicSwitchEvent() {
 }
 
 void ScreenSettings::effectsSwitchEvent() {
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     if (!sounds) return;
     const bool on = !sounds->getEnableSfx();
     sounds->setEnableSfx(on);
