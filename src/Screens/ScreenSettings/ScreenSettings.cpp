@@ -10,6 +10,7 @@
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
+#include "main.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 
@@ -151,7 +152,7 @@ void ScreenSettings::notificationSwitchEvent() {
     reminders->setEnableLocalNotifications(on);
     game::playSound(kButtonSound1);
     if (on) {
-        reminders->registerIfEnabled(gv::Value(kReminder), kReminderDelaySeconds, 0, 0);
+        reminders->registerIfEnabled(gv::Value(Main::kReminder), Main::kReminderDelaySeconds, 0, 0);
     } else {
         reminders->unregisterAll();
     }
