@@ -5,6 +5,7 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/SceneProcedure.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/Style.hpp"
 #include "gvkit/GVNotification.hpp"
@@ -71,14 +72,6 @@ std::shared_ptr<Hud> Hud::create(const gv::TablePtr& configuration) {
     return hud;
 }
 
-gv::FunctionPtr Hud::procedure(void (Hud::*operation)()) {
-    return gv::makeProcedure(
-        [weak = std::weak_ptr<Hud>(std::static_pointer_cast<Hud>(sharedFromThis())),
-         operation](const gv::Args&) {
-            if (const auto self = weak.lock()) ((*self).*operation)();
-        });
-}
-
 void Hud::build(const gv::TablePtr& configuration) {
     const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
     gv::check(util != nullptr, kModule, "new", "GVUtil is not available");
@@ -99,7 +92,7 @@ void Hud::build(const gv::TablePtr& configuration) {
         {"overIndex", frameOf("bt_pause_pressed")},
         {"width", kPauseButtonSize},
         {"height", kPauseButtonSize},
-        {"onRelease", procedure(&Hud::pauseGame)},
+        {"onRelease", sceneProcedure(*this, &Hud::pauseGame)},
     }));
     pauseButton_->setPosition(screen.right - 23, screen.top + 24);
     insert(pauseButton_);
@@ -170,7 +163,7 @@ void Hud::buildMarkerButton() {
             {"yOffset", 8},
             {"x", screen.right - 100},
             {"y", screen.bottom - 31},
-            {"onRelease", procedure(&Hud::markerPress)},
+            {"onRelease", sceneProcedure(*this, &Hud::markerPress)},
         }));
 }
 
