@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Screens/SceneTesting.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Globals.hpp"
-#include "platform/core/Json.hpp"
-#include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/services/GameNetwork.hpp"
 #include "platform/services/ServiceSettings.hpp"
@@ -53,9 +52,7 @@ struct HighscoreFixture : ::testing::Test {
     std::size_t seen = 0;
     // The best scores as the settings file holds them.
     gv::TablePtr storedBests() const {
-        const auto text =
-            platform::Files::readText(app.documentsDirectory() / "GVSettingsFile.json");
-        const auto settings = text ? gv::json::decode(*text)->toTable() : nullptr;
+        const auto settings = scene_testing::storedDocument(app, "GVSettingsFile.json");
         return settings ? settings->table("kHighscoresSettingsKey") : nullptr;
     }
 };

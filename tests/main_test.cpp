@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "Screens/SceneTesting.hpp"
 #include "platform/core/Globals.hpp"
-#include "platform/core/Json.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
@@ -34,8 +34,7 @@ struct StartFixture : ::testing::Test {
         app.runtime().raiseSystemEvent("applicationStart");
     }
     gv::TablePtr document(const char* name) const {
-        const auto text = platform::Files::readText(app.documentsDirectory() / name);
-        return text ? gv::json::decode(*text)->toTable() : nullptr;
+        return scene_testing::storedDocument(app, name);
     }
     std::vector<std::int64_t> reminderDelays() {
         std::vector<std::int64_t> delays;

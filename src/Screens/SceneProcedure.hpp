@@ -7,9 +7,10 @@
 
 namespace zorvane {
 
-// A procedure for a widget or a timer that runs one of the scene's operations while the scene
-// lives, and does nothing once it has gone: the widgets can outlive the scene that made them.
-// Made once the scene is held by a shared pointer (not in its constructor).
+// A procedure for a widget or a timer that runs one of the scene's operations (or those of an
+// object of the scene, such as the head-up display) while it lives, and does nothing once it has
+// gone: the widgets can outlive what made them. Made once the owner is held by a shared pointer
+// (not in its constructor).
 template <class SceneType>
 gv::FunctionPtr sceneProcedure(SceneType& scene, void (SceneType::*operation)()) {
     const std::weak_ptr<gv::Object> weak = scene.weak_from_this();

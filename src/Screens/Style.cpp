@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Constants.hpp"
+#include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "platform/core/Errors.hpp"
-#include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
@@ -16,10 +16,6 @@ namespace zorvane {
 namespace {
 
 constexpr const char* kModule = "Style";
-
-double screenMetric(const char* name, double fallback) {
-    return gv::globals()->numberOr(name, fallback);
-}
 
 gv::TablePtr colourList(double r, double g, double b, double a) {
     return gv::Table::list({r, g, b, a});
@@ -43,8 +39,7 @@ Style::Style() {
     std::tie(pregameSheet_, pregameInfo_) = util->newImageSheet(
         gv::Value(picture), gv::Value(gv::GVUtil::scaledImageSheet(descriptor)));
 
-    const double centerX = screenMetric("centerX", 240);
-    const double centerY = screenMetric("centerY", 160);
+    const auto screen = game::screen();
     buttonDefaults_ = gv::Table::of({
         {"id", "bt"},
         {"defaultImage", "bt_notpressed"},
@@ -54,8 +49,8 @@ Style::Style() {
         {"font", defaultFont},
         {"labelColor", gv::Table::of({{"default", colourList(0, 0, 0, 255)},
                                       {"over", colourList(157, 90, 0, 255)}})},
-        {"x", centerX},
-        {"y", centerY},
+        {"x", screen.centerX},
+        {"y", screen.centerY},
         {"xOffset", 2},
         {"yOffset", -5},
         {"emboss", false},
@@ -75,8 +70,8 @@ Style::Style() {
         {"xOffset", 1},
         {"yOffset", 2},
         // The right edge of the visible area plus 5, as the screens were laid out.
-        {"x", screenMetric("screenRight", 480) + 5},
-        {"y", screenMetric("screenTop", 0) + 5},
+        {"x", screen.right + 5},
+        {"y", screen.top + 5},
         {"referencePoint", "topRight"},
     });
 }

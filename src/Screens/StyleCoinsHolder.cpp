@@ -1,6 +1,7 @@
 #include "Screens/StyleCoinsHolder.hpp"
 
 #include "Screens/ScreenGame/GameServices.hpp"
+#include "Screens/TextFitting.hpp"
 
 namespace zorvane {
 
@@ -48,13 +49,7 @@ void StyleCoinsHolder::setValue(const gv::Value& value) {
 void StyleCoinsHolder::keepOnScreen() {
     // The holder hangs a little past the visible right edge, so a long number would run off the
     // screen: from there on it is drawn smaller, keeping its left edge.
-    text_->setScale(1, 1);
-    const auto bounds = text_->contentBounds();
-    const double room = game::screen().right - kEdgeMargin - bounds.xMin;
-    if (bounds.width() > room && room > 0) {
-        const double scale = room / bounds.width();
-        text_->setScale(scale, scale);
-    }
+    fitTextLeftOf(*text_, game::screen().right - kEdgeMargin);
 }
 
 }  // namespace zorvane

@@ -85,18 +85,11 @@ public:
         return scene_testing::storedDocument(app, gv::GVCredits::kFileName);
     }
 
-    // The sound files the audio device was asked to start, in order.
-    std::vector<std::string> started() {
-        std::vector<std::string> out;
-        for (const auto& line : app.audio().calls()) {
-            if (line.rfind("play ", 0) == 0) out.push_back(line);
-        }
-        return out;
-    }
+    // Whether the audio device was asked to start a sound file whose name holds `file`.
     bool startedSound(const std::string& file) {
-        const auto lines = started();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(file) != std::string::npos; });
+        const auto files = scene_testing::soundFilesStarted(app);
+        return std::any_of(files.begin(), files.end(),
+                           [&](const std::string& f) { return f.find(file) != std::string::npos; });
     }
 
     testing_support::TestApp app;

@@ -26,12 +26,6 @@ std::shared_ptr<HighscoreManager> highscores() {
     return platform::requireAs<HighscoreManager>("HighscoreManager");
 }
 
-void notify(std::string_view name, const gv::Args& payload) {
-    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
-        bus->notify(gv::Value(name), payload);
-    }
-}
-
 int integerOf(const gv::TablePtr& table, const char* key, double fallback) {
     return static_cast<int>(table ? table->numberOr(key, fallback) : fallback);
 }
@@ -145,19 +139,19 @@ void Game::resetVariables(const gv::TablePtr& configuration) {
     marking_ = false;
     finished_ = false;
     resetLives();
-    notify(scoreChangedNotification, {gv::Value(0)});
-    notify(timeChangedNotification, {gv::Value(timeCurrent_)});
+    game::notify(scoreChangedNotification, {gv::Value(0)});
+    game::notify(timeChangedNotification, {gv::Value(timeCurrent_)});
 }
 
 void Game::resetLives() {
     livesCount_ = initialLivesCount_;
-    notify(livesChangedNotification, {gv::Value(livesCount_)});
+    game::notify(livesChangedNotification, {gv::Value(livesCount_)});
 }
 
 void Game::setLives(int lives) {
     if (lives > initialLivesCount_) return;
     livesCount_ = lives;
-    notify(livesChangedNotification, {gv::Value(lives)});
+    game::notify(livesChangedNotification, {gv::Value(lives)});
     if (livesCount_ == 0) finish();
 }
 
@@ -171,7 +165,7 @@ void Game::increaseLives(int count) {
 
 void Game::setTimeCurrent(int seconds) {
     timeCurrent_ = std::min(seconds, kMaxTime);
-    notify(timeChangedNotification, {gv::Value(seconds)});
+    game::notify(timeChangedNotification, {gv::Value(seconds)});
     if (timeCurrent_ <= 0 && !game::isEndlessMode()) finish();
 }
 
@@ -184,7 +178,7 @@ void Game::increaseTimeCurrent() {
 void Game::increaseScore(int points) {
     if (points == 0) return;
     scoreCurrent_ += points;
-    notify(scoreChangedNotification, {gv::Value(scoreCurrent_)});
+    game::notify(scoreChangedNotification, {gv::Value(scoreCurrent_)});
 }
 
 void Game::markEnemies(bool on) {
@@ -404,11 +398,11 @@ void Game::finish() {
         coinsFor(scoreCurrent_, coinConversionRate_, mode, game::credit(kCreditDoubleCoins) > 0);
     // The announcement carries what is known now; it never reads the controller again.
     const int score = scoreCurrent_;
-    startTimer(
-        kGameOverTimer, kGameOverDelay,
-        gv::Value(gv::makeProcedure([score, best, coins](const gv::Args&) {
-            notify(gameOverNotification, {gv::Value(score), gv::Value(best), gv::Value(coins)});
-        })));
+    startTimer(kGameOverTimer, kGameOverDelay,
+               gv::Value(gv::makeProcedure([score, best, coins](const gv::Args&) {
+                   game::notify(gameOverNotification,
+                                {gv::Value(score), gv::Value(best), gv::Value(coins)});
+               })));
     game::stopSoundGroup(kGameSoundGroup);
     showEndImage();
 }

@@ -1,8 +1,7 @@
 #include "Screens/ScreenGame/GameConfiguration.hpp"
 
 #include "Constants.hpp"
-#include "platform/core/Globals.hpp"
-#include "platform/services/Analytics.hpp"
+#include "Screens/Navigation.hpp"
 
 namespace zorvane {
 
@@ -65,9 +64,7 @@ gv::TablePtr GameConfiguration::makeTable() {
 GameConfiguration::GameConfiguration() : table_(makeTable()) {}
 
 gv::TablePtr GameConfiguration::create() {
-    if (const auto analytics = gv::global<platform::Analytics>("analytics")) {
-        analytics->logEvent("startGame_");
-    }
+    navigation::logEvent("startGame_");
     table_->set("livesCount", 3);
     return table_;
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Constants.hpp"
-#include "gvkit/GVAudio.hpp"
 #include "gvkit/GVCredits.hpp"
+#include "gvkit/GVNotification.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -59,16 +59,26 @@ void spendCredit(std::string_view name) {
     }
 }
 
+std::shared_ptr<gv::GVAudio> audio() {
+    return gv::global<gv::GVAudio>("GVAudio");
+}
+
 void playSound(std::string_view title) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->playSound(gv::Value(title));
+    if (const auto sounds = audio()) sounds->playSound(gv::Value(title));
 }
 
 void stopSound(std::string_view title) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->stopSound(gv::Value(title));
+    if (const auto sounds = audio()) sounds->stopSound(gv::Value(title));
 }
 
 void stopSoundGroup(std::string_view group) {
-    if (const auto audio = gv::global<gv::GVAudio>("GVAudio")) audio->stopGroup(gv::Value(group));
+    if (const auto sounds = audio()) sounds->stopGroup(gv::Value(group));
+}
+
+void notify(std::string_view name, const gv::Args& payload) {
+    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
+        bus->notify(gv::Value(name), payload);
+    }
 }
 
 long long randomInteger(double lo, double hi) {

@@ -4,13 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "gvkit/GVAudio.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "platform/core/Function.hpp"
 
 // What the round's modules use of the library and the platform, in one place: the mode of the
-// round, credits, sounds, random draws, the clock, the screen metrics and the library's timer and
-// tween services. The library publishes these services at start-up; the round runs after it.
+// round, credits, sounds, the bus, random draws, the clock, the screen metrics and the library's
+// timer and tween services. The library publishes these services at start-up; the round runs after
+// it.
 namespace zorvane::game {
 
 // The setting "selectedGame", read afresh on every call.
@@ -24,10 +27,15 @@ bool isEndlessMode();
 double credit(std::string_view name);
 void spendCredit(std::string_view name);
 
+// The published sound manager; none while it is not published.
+std::shared_ptr<gv::GVAudio> audio();
 // Sounds by title; nothing happens while the sound manager is not published.
 void playSound(std::string_view title);
 void stopSound(std::string_view title);
 void stopSoundGroup(std::string_view group);
+
+// Sends a notification on the bus; nothing happens while the bus is not published.
+void notify(std::string_view name, const gv::Args& payload = {});
 
 // A whole number drawn uniformly from lo..hi inclusive, fractional bounds cut toward zero.
 long long randomInteger(double lo, double hi);

@@ -5,6 +5,7 @@
 
 #include "Constants.hpp"
 #include "GVConfig.hpp"
+#include "Screens/SceneProcedure.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/Style.hpp"
 #include "gvkit/GVNotification.hpp"
@@ -25,12 +26,6 @@ constexpr double kDialSteps = 12;
 constexpr double kDialInset = 10;
 constexpr double kLabelRise = 40;
 constexpr double kPauseButtonSize = 30;
-
-void notify(std::string_view name) {
-    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
-        bus->notify(gv::Value(name));
-    }
-}
 
 // A platform tween, tracked by the library's wrapper.
 platform::EngineTweenPtr tween(const std::shared_ptr<platform::Animatable>& target,
@@ -77,14 +72,6 @@ std::shared_ptr<Hud> Hud::create(const gv::TablePtr& configuration) {
     return hud;
 }
 
-gv::FunctionPtr Hud::procedure(void (Hud::*operation)()) {
-    return gv::makeProcedure(
-        [weak = std::weak_ptr<Hud>(std::static_pointer_cast<Hud>(sharedFromThis())),
-         operation](const gv::Args&) {
-            if (const auto self = weak.lock()) ((*self).*operation)();
-        });
-}
-
 void Hud::build(const gv::TablePtr& configuration) {
     const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
     gv::check(util != nullptr, kModule, "new", "GVUtil is not available");
@@ -105,7 +92,7 @@ void Hud::build(const gv::TablePtr& configuration) {
         {"overIndex", frameOf("bt_pause_pressed")},
         {"width", kPauseButtonSize},
         {"height", kPauseButtonSize},
-        {"onRelease", procedure(&Hud::pauseGame)},
+        {"onRelease", sceneProcedure(*this, &Hud::pauseGame)},
     }));
     pauseButton_->setPosition(screen.right - 23, screen.top + 24);
     insert(pauseButton_);
@@ -176,7 +163,7 @@ void Hud::buildMarkerButton() {
             {"yOffset", 8},
             {"x", screen.right - 100},
             {"y", screen.bottom - 31},
-            {"onRelease", procedure(&Hud::markerPress)},
+            {"onRelease", sceneProcedure(*this, &Hud::markerPress)},
         }));
 }
 
@@ -188,13 +175,13 @@ void Hud::pauseGame() {
     overlay.isModal = true;
     platform::Runtime::current().service<platform::SceneManager>().showOverlay(
         std::string(pauseScreenScriptFile), overlay);
-    notify(pauseNotification);
+    game::notify(pauseNotification);
 }
 
 void Hud::markerPress() {
     game::playSound(kButtonSound1);
     if (game::credit(kCreditMarker) <= 0) return;
-    notify(markerNotification);
+    game::notify(markerNotification);
     game::spendCredit(kCreditMarker);
     if (markerButton_) markerButton_->setLabel(gv::formatNumber(game::credit(kCreditMarker)));
 }

@@ -62,7 +62,6 @@ private:
     void markerPress();
     void showTimeGained(double gain);
     void blinkLowTime();
-    gv::FunctionPtr procedure(void (Hud::*operation)());
     gv::FunctionPtr busListener(void (Hud::*update)(double));
 
     platform::ImageSheetPtr sheet_;

@@ -23,10 +23,6 @@ namespace {
 
 constexpr const char* kModule = "ScreenGame";
 
-std::shared_ptr<gv::GVAudio> audio() {
-    return gv::global<gv::GVAudio>("GVAudio");
-}
-
 void setMultitouch(bool on) {
     platform::display::stage().touches().setMultitouch(on);
 }
@@ -52,7 +48,7 @@ ScreenGame::ScreenGame()
                   hud_->pauseGame();
               }
           })) {
-    if (const auto sounds = audio()) sounds->loadSoundGroup(gv::Value("general"));
+    if (const auto sounds = game::audio()) sounds->loadSoundGroup(gv::Value("general"));
     gameOverListener_ = gv::makeProcedure([this](const gv::Args& args) {
         // Registered without a target: called with the bus and the payload.
         if (const auto alive = weak_from_this().lock()) gameOver({args.begin() + 1, args.end()});
@@ -90,7 +86,7 @@ void ScreenGame::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenGame::create() {
-    if (const auto sounds = audio()) sounds->loadSoundGroup(gv::Value(kGameSoundGroup));
+    if (const auto sounds = game::audio()) sounds->loadSoundGroup(gv::Value(kGameSoundGroup));
     const auto tuning =
         platform::requireAs<GameConfiguration>(std::string(gameScreenPath) + "GameConfiguration");
     gv::check(tuning != nullptr, kModule, "create", "GameConfiguration is not available");
@@ -114,7 +110,7 @@ void ScreenGame::entered() {
 }
 
 void ScreenGame::startMusic() {
-    if (const auto sounds = audio()) {
+    if (const auto sounds = game::audio()) {
         // Music left over from an earlier visit goes; the menu's only stops.
         sounds->stopSound(gv::Value(kBGMGame), true);
         sounds->stopSound(gv::Value(kIntroGame), true);

@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kModule = "ScreenHome";
 constexpr const char* kInterstitialScreen = "HomeScreen";
 
-std::shared_ptr<gv::GVAudio> audio() {
-    return gv::global<gv::GVAudio>("GVAudio");
-}
-
 gv::Value firstPlay() {
     const auto settings = gv::global<gv::GVSettingsFile>("GVSettings");
     return settings ? settings->read(gv::Value("firstPlay")) : gv::Value();
@@ -71,7 +67,7 @@ ScreenHome::ScreenHome()
                   if (const auto alive = weak_from_this().lock(); alive && spotlight_)
                       spotlight_->move();
               })) {
-    if (const auto sounds = audio()) sounds->loadSoundGroup(gv::Value("general"));
+    if (const auto sounds = game::audio()) sounds->loadSoundGroup(gv::Value("general"));
     backKeys_ =
         platform::requireAs<gv::GVBackKeyListeners>(gv::libraryModulePath("GVBackKeyListeners"));
 }
@@ -151,7 +147,7 @@ void ScreenHome::create() {
 }
 
 void ScreenHome::willEnter() {
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     if (!sounds) return;
     // The menu's music and intro start from their beginning again; a round's music ends.
     sounds->stopSound(gv::Value(kBGMMenu), true);

@@ -8,9 +8,7 @@
 #include "Screens/SceneProcedure.hpp"
 #include "Screens/SceneSheet.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "gvkit/GVNotification.hpp"
 #include "gvkit/GVUtil.hpp"
-#include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 
 namespace zorvane {
@@ -19,17 +17,11 @@ namespace {
 
 constexpr const char* kModule = "ScreenPause";
 
-void notify(std::string_view name) {
-    if (const auto bus = gv::global<gv::GVNotification>("GVNotification")) {
-        bus->notify(gv::Value(name));
-    }
-}
-
 }  // namespace
 
 ScreenPause::ScreenPause()
     : backKey_([] {
-          notify(resumeNotification);
+          game::notify(resumeNotification);
           navigation::hideOverlay("fade", kHideFade);
       }) {}
 
@@ -87,13 +79,13 @@ void ScreenPause::create() {
 void ScreenPause::resumeButtonEvent() {
     game::playSound(kButtonSound1);
     disableUI();
-    notify(resumeNotification);
+    game::notify(resumeNotification);
     navigation::hideOverlay("crossFade", kResumeCrossFade);
 }
 
 void ScreenPause::restartButtonEvent() {
     game::playSound(kButtonSound1);
-    notify(restartNotification);
+    game::notify(restartNotification);
     navigation::hideOverlay("fade", kHideFade);
     disableUI();
 }
@@ -101,7 +93,7 @@ void ScreenPause::restartButtonEvent() {
 void ScreenPause::backButtonEvent() {
     game::playSound(kButtonSound1);
     // The play scene leaves for the home scene and takes the overlay with it.
-    notify(exitGameNotification);
+    game::notify(exitGameNotification);
     disableUI();
 }
 

@@ -1,16 +1,17 @@
 #include "Screens/ScreenPregame/ItemList.hpp"
 
+#include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVScrollList.hpp"
 #include "gvkit/GVTable.hpp"
-#include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 
 namespace zorvane {
 
 gv::TablePtr ItemList::optionDefaults() {
+    const auto screen = game::screen();
     return gv::Table::of({
-        {"x", gv::globals()->numberOr("centerX", 240)},
-        {"y", gv::globals()->numberOr("centerY", 160)},
+        {"x", screen.centerX},
+        {"y", screen.centerY},
         {"xOffset", 0},
         {"items", gv::Table::make()},
         {"allowMultipleSelection", true},

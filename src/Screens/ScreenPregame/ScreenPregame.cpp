@@ -10,6 +10,7 @@
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "Screens/ScreenPregame/ItemList.hpp"
 #include "Screens/Style.hpp"
+#include "Screens/TextFitting.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
@@ -246,10 +247,7 @@ void ScreenPregame::showStoredMode() {
     label->setText(modeName(game::selectedGame()));
     // The label's font runs wider than the layout allows for: rather than reach under the play
     // button, the label is drawn smaller, from the same top-left corner.
-    label->setScale(1, 1);
-    const double room = play_->contentBounds().xMin - kLabelGap - label->contentBounds().xMin;
-    const double width = label->contentBounds().width();
-    if (width > room && room > 0) label->setScale(room / width, room / width);
+    fitTextLeftOf(*label, play_->contentBounds().xMin - kLabelGap);
 }
 
 gv::FunctionPtr ScreenPregame::modeCallback(int mode) {

@@ -10,6 +10,7 @@
 #include "Screens/ScreenGame/GameServices.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
+#include "main.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 
@@ -18,10 +19,6 @@ namespace zorvane {
 namespace {
 
 constexpr const char* kModule = "ScreenSettings";
-
-std::shared_ptr<gv::GVAudio> audio() {
-    return gv::global<gv::GVAudio>("GVAudio");
-}
 
 std::shared_ptr<gv::GVLocalNotifications> notifications() {
     return gv::global<gv::GVLocalNotifications>("GVLocalNotifications");
@@ -104,7 +101,7 @@ void ScreenSettings::create() {
         made->setPosition(left + made->onButton()->width() / 2, middle);
         return made;
     };
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     const auto reminders = notifications();
     music_ = toggle("btMusic", sounds && sounds->getEnableBgm(), -80, -105,
                     &ScreenSettings::musicSwitchEvent);
@@ -126,7 +123,7 @@ bool ScreenSettings::backKey(const gv::TablePtr& event) {
 }
 
 void ScreenSettings::musicSwitchEvent() {
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     if (!sounds) return;
     const bool on = !sounds->getEnableBgm();
     // Turning the music off stops every music title that plays.
@@ -138,7 +135,7 @@ void ScreenSettings::musicSwitchEvent() {
 }
 
 void ScreenSettings::effectsSwitchEvent() {
-    const auto sounds = audio();
+    const auto sounds = game::audio();
     if (!sounds) return;
     const bool on = !sounds->getEnableSfx();
     sounds->setEnableSfx(on);
@@ -155,7 +152,7 @@ void ScreenSettings::notificationSwitchEvent() {
     reminders->setEnableLocalNotifications(on);
     game::playSound(kButtonSound1);
     if (on) {
-        reminders->registerIfEnabled(gv::Value(kReminder), kReminderDelaySeconds, 0, 0);
+        reminders->registerIfEnabled(gv::Value(Main::kReminder), Main::kReminderDelaySeconds, 0, 0);
     } else {
         reminders->unregisterAll();
     }

@@ -20,8 +20,6 @@ namespace zorvane {
 class ScreenSettings : public platform::Scene {
 public:
     static constexpr double kHideFade = 500;
-    static constexpr const char* kReminder = "BasicLocalNotification";
-    static constexpr double kReminderDelaySeconds = 604800;
 
     ScreenSettings();
 

@@ -37,14 +37,16 @@ TEST(Game, AStartAnnouncesLivesScoreAndTimeInThisOrder) {
     EXPECT_EQ(round.heard[2].payload[0], Value(60));
 }
 
+// The coins a round's score earns in a mode, with or without the doubling credit.
+struct CoinsCase {
+    int mode;
+    bool doubled;
+    int score;
+    int coins;
+};
+
 TEST(Game, TheCoinsOfAScore) {
-    struct Case {
-        int mode;
-        bool doubled;
-        int score;
-        int coins;
-    };
-    const Case cases[] = {
+    const CoinsCase cases[] = {
         {kNormalMode, false, 0, 0},      {kNormalMode, false, 1, 0},
         {kNormalMode, false, 2, 1},      {kNormalMode, false, 10, 9},
         {kNormalMode, false, 20, 24},    {kNormalMode, false, 50, 80},
@@ -64,13 +66,7 @@ TEST(Game, TheCoinsOfAScore) {
 
 // The round itself reads the mode from the settings and the doubling credit at its end.
 TEST(Game, TheGameOverAnnouncementCarriesScoreBestAndCoinsHalfASecondLater) {
-    struct Case {
-        int mode;
-        bool doubled;
-        int score;
-        int coins;
-    };
-    const Case cases[] = {
+    const CoinsCase cases[] = {
         {kNormalMode, false, 101, 201},  {kNormalMode, true, 101, 403},
         {kDaytimeMode, false, 101, 200}, {kDaytimeMode, true, 101, 400},
         {kEndlessmode, false, 10, 9},    {kEndlessmode, true, 10, 19},

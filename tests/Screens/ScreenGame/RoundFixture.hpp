@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -131,12 +132,10 @@ public:
 
     // Whether the sound device was asked to play the title's file since the last clear.
     bool played(const std::string& title) {
-        for (const auto& call : app.audio().calls()) {
-            if (call.rfind("play ", 0) == 0 && call.find(title + ".") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        const auto files = scene_testing::soundFilesStarted(app);
+        return std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return f.find(title + ".") != std::string::npos;
+        });
     }
 
     // Keeps a character's sprite at a place chosen every frame, after its own tweens have moved it.

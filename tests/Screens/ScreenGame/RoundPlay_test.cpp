@@ -3,8 +3,6 @@
 #include "RoundFixture.hpp"
 #include "RoundPlayer.hpp"
 #include "Screens/ScreenGame/GameServices.hpp"
-#include "platform/core/Json.hpp"
-#include "platform/files/Files.hpp"
 #include "support/CaseNames.hpp"
 
 using namespace round_testing;
@@ -90,10 +88,9 @@ TEST_P(RoundPlayPerMode, ARoundPlayedThroughTheTouchLayerStoresItsBestScore) {
         EXPECT_GT(game->playingTime(), 75);
     }
 
-    const auto text =
-        platform::Files::readText(round.app.documentsDirectory() / "GVSettingsFile.json");
-    ASSERT_TRUE(text);
-    const auto bests = gv::json::decode(*text)->toTable()->table("kHighscoresSettingsKey");
+    const auto settings = scene_testing::storedDocument(round.app, "GVSettingsFile.json");
+    ASSERT_TRUE(settings);
+    const auto bests = settings->table("kHighscoresSettingsKey");
     ASSERT_TRUE(bests);
     EXPECT_EQ(bests->get(GetParam().category), Value(score));
     EXPECT_EQ(bests->size(), 1u);
