@@ -19,13 +19,7 @@ void catTail(cairo_t* cr, Point from, Point c1, Point c2, Point to, double width
     cairo_new_path(cr);
     cairo_move_to(cr, from.x, from.y);
     cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, to.x, to.y);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, width + 2.4);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kCatFur);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kCatFur, width, width + 2.4);
 }
 
 void whiskers(cairo_t* cr, double x, double y, double r) {
@@ -139,13 +133,7 @@ void dogBody(cairo_t* cr, int pose) {
     cairo_new_path(cr);
     cairo_move_to(cr, 33, 36);
     cairo_curve_to(cr, 38, 30, 40, 24, 39, 18);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 5.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kDogFur);
-    cairo_set_line_width(cr, 3.2);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kDogFur, 3.2, 5.5);
     limb(cr, {30, 44}, {30 - 4 * s, 59}, 4.2, kDogFur.shaded(0.8), 1.1);
     limb(cr, {13, 44}, {13 + 4 * s, 59}, 4.2, kDogFur.shaded(0.8), 1.1);
     limb(cr, {28, 44}, {28 + 4 * s, 59}, 4.2, kDogFur, 1.1);

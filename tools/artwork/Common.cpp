@@ -30,13 +30,7 @@ void angerMark(cairo_t* cr, double x, double y, double size) {
         cairo_move_to(cr, size * 0.18, -size * 0.45);
         cairo_curve_to(cr, size * 0.18, -size * 0.18, size * 0.18, -size * 0.18, size * 0.45,
                        -size * 0.18);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, size * 0.34);
-        cairo_stroke_preserve(cr);
-        setColour(cr, red);
-        cairo_set_line_width(cr, size * 0.2);
-        cairo_stroke(cr);
+        rimmedStroke(cr, red, size * 0.2, size * 0.34);
         cairo_restore(cr);
     }
 }

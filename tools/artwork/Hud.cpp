@@ -14,22 +14,12 @@ void handcuffs(cairo_t* cr) {
     const Colour steel = hex(0xc9d2de);
     for (double cx : {17.0, 44.0}) {
         ellipsePath(cr, cx, 22, 12, 12);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 7.5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, steel);
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
+        rimmedStroke(cr, steel, 4.5, 7.5);
         roundedRect(cr, cx - 5, 7, 10, 7, 2, steel.shaded(0.85), 1.4);
     }
     for (int i = 0; i < 3; ++i) {
         ellipsePath(cr, 26.5 + i * 4, 11, 2.6, 1.8);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 2.6);
-        cairo_stroke_preserve(cr);
-        setColour(cr, steel);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        rimmedStroke(cr, steel, 1.2, 2.6);
     }
     ellipsePath(cr, 13, 17, 3, 1.6);
     fillOnly(cr, hex(0xffffff, 0.7));
@@ -42,13 +32,8 @@ void errorMark(cairo_t* cr, bool lost) {
     cairo_line_to(cr, cx + 7.5, cy + 9);
     cairo_move_to(cr, cx + 7.5, cy - 9);
     cairo_line_to(cr, cx - 7.5, cy + 9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, lost ? ink() : ink().withAlpha(0.45));
-    cairo_set_line_width(cr, 8.5);
-    cairo_stroke_preserve(cr);
-    setColour(cr, lost ? hex(0xff3040) : hex(0xffffff, 0.3));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    rimmedStroke(cr, lost ? hex(0xff3040) : hex(0xffffff, 0.3), 5, 8.5,
+                 lost ? ink() : ink().withAlpha(0.45));
     if (lost) {
         cairo_new_path(cr);
         cairo_move_to(cr, cx - 6, cy - 8);

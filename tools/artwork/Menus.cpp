@@ -144,13 +144,7 @@ void tooManyMistakes(cairo_t* cr) {
         cairo_line_to(cr, 20, 23.5);
         cairo_move_to(cr, 20, 5.5);
         cairo_line_to(cr, 5, 23.5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 8.5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, hex(0xff3040));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        rimmedStroke(cr, hex(0xff3040), 5, 8.5);
         cairo_restore(cr);
     }
     drawTitle(cr, "Too many", 73, 110, 27, hex(0xff5a5a), 140);

@@ -79,12 +79,7 @@ void itemMode(cairo_t* cr, double w, const std::string& title, int mode,
         ellipse(cr, cx, cy, 40, 40, hex(0x3a2a6a), 2);
         for (double side : {-1.0, 1.0}) {
             ellipsePath(cr, cx + side * 13, cy, 13, 9);
-            setColour(cr, ink());
-            cairo_set_line_width(cr, 7.5);
-            cairo_stroke_preserve(cr);
-            setColour(cr, hex(0xffd23a));
-            cairo_set_line_width(cr, 4.5);
-            cairo_stroke(cr);
+            rimmedStroke(cr, hex(0xffd23a), 4.5, 7.5);
         }
     }
     caption(cr, title, w, lines, 140);
@@ -118,14 +113,7 @@ void checkbox(cairo_t* cr, bool ticked) {
         cairo_move_to(cr, 19, 29);
         cairo_line_to(cr, 29, 40);
         cairo_line_to(cr, 50, 12);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 10);
-        cairo_stroke_preserve(cr);
-        setColour(cr, hex(0xffffff));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
+        rimmedStroke(cr, hex(0xffffff), 6, 10);
     }
 }
 

@@ -25,12 +25,7 @@ void ropeLoopHalf(cairo_t* cr, double cx, double cy, double rx, double ry, bool 
     cairo_rectangle(cr, cx - rx - 4, front ? cy : cy - ry - 4, 2 * rx + 8, ry + 4);
     cairo_clip(cr);
     ellipsePath(cr, cx, cy, rx, ry);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 4.4);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kRope);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kRope, 2.6, 4.4);
     cairo_restore(cr);
     cairo_new_path(cr);
 }

@@ -130,14 +130,7 @@ void mark(cairo_t* cr) {
         cairo_move_to(cr, corner.x + dx * len, corner.y);
         cairo_line_to(cr, corner.x, corner.y);
         cairo_line_to(cr, corner.x, corner.y + dy * len);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 5.2);
-        cairo_stroke_preserve(cr);
-        setColour(cr, red);
-        cairo_set_line_width(cr, 3.0);
-        cairo_stroke(cr);
+        rimmedStroke(cr, red, 3.0, 5.2);
     };
     bracket({x0, y0}, 1, 1);
     bracket({x1, y0}, -1, 1);

@@ -114,14 +114,7 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
 namespace {
 
 void strokeIcon(cairo_t* cr, double width) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, width + 2.2);
-    cairo_stroke_preserve(cr);
-    setColour(cr, hex(0xffffff));
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    rimmedStroke(cr, hex(0xffffff), width, width + 2.2);
 }
 
 }  // namespace
