@@ -151,9 +151,7 @@ void line(cairo_t* cr, Point a, Point b, double width, const Colour& colour) {
     cairo_move_to(cr, a.x, a.y);
     cairo_line_to(cr, b.x, b.y);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width);
-    setColour(cr, colour);
-    cairo_stroke(cr);
+    strokeOnly(cr, colour, width);
 }
 
 void stripesInPath(cairo_t* cr, const Colour& first, const Colour& second, double y0, double y1,

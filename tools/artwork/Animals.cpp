@@ -50,9 +50,7 @@ void stripedBody(cairo_t* cr, double cx, double cy, double rx, double ry) {
     fillOnly(cr, kCatBelly);
     cairo_restore(cr);
     ellipsePath(cr, cx, cy, rx, ry);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 1.3);
 }
 
 void catIdle(cairo_t* cr) {
@@ -182,9 +180,7 @@ void drawCatHead(cairo_t* cr, double cx, double cy, double r, bool hissing) {
         cairo_move_to(cr, cx - r * 0.65, cy + r * 0.42);
         cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.55, cx - r * 0.45, cy + r * 0.5, cx - r * 0.42,
                        cy + r * 0.38);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, r * 0.07);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), r * 0.07);
     }
     ellipse(cr, cx - r * 0.45, cy + r * 0.2, r * 0.12, r * 0.08, hex(0xf08aa0), r * 0.05);
     whiskers(cr, cx - r * 0.45, cy + r * 0.3, r);

@@ -84,9 +84,7 @@ void holdBubble(cairo_t* cr, double w, double progress, double openDegrees, bool
         cairo_arc(cr, cx, cy, r - 2.5, -std::numbers::pi / 2,
                   -std::numbers::pi / 2 + 2 * std::numbers::pi * progress);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, done ? hex(0x2ec46a) : hex(0x3aa0ff));
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
+        strokeOnly(cr, done ? hex(0x2ec46a) : hex(0x3aa0ff), 4.5);
     }
     drawWireCutters(cr, cx, cy + 1, 26, openDegrees);
     if (fast) {

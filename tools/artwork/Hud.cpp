@@ -38,9 +38,7 @@ void errorMark(cairo_t* cr, bool lost) {
         cairo_new_path(cr);
         cairo_move_to(cr, cx - 6, cy - 8);
         cairo_line_to(cr, cx - 2, cy - 3);
-        setColour(cr, hex(0xffffff, 0.55));
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        strokeOnly(cr, hex(0xffffff, 0.55), 1.6);
     }
 }
 

@@ -41,9 +41,7 @@ void ribbon(cairo_t* cr, double x, double y, double w, double h, const Colour& c
     }
     roundedRect(cr, x + fold, y, w - 2 * fold, h, 6, colour, 2.6);
     roundedRectPath(cr, x + fold + 4, y + 4, w - 2 * fold - 8, h - 8, 4);
-    setColour(cr, hex(0xffffff, 0.35));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xffffff, 0.35), 1.5);
 }
 
 void backButton(cairo_t* cr, bool pressed) {

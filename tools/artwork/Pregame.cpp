@@ -30,9 +30,7 @@ void itemMarker(cairo_t* cr) {
     cairo_move_to(cr, 26, 90);
     cairo_curve_to(cr, 40, 60, 80, 58, 96, 86);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, hex(0xf7e84a, 0.7));
-    cairo_set_line_width(cr, 7);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xf7e84a, 0.7), 7);
     drawMarkerPen(cr, 100, 60, 50, 15, 35, false);
     caption(cr, "Marker", w, {"Mark every prisoner", "for 10 seconds"}, 138);
 }

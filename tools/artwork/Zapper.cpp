@@ -57,9 +57,7 @@ void bolt(cairo_t* cr, Point from, double degrees, double length, int seed) {
     setColour(cr, hex(0x7a5cff, 0.7));
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
-    setColour(cr, hex(0xffffff));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xffffff), 2);
 }
 
 void sparks(cairo_t* cr, bool large) {
