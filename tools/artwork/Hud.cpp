@@ -82,16 +82,13 @@ void drawClockFace(cairo_t* cr, double cx, double cy, double r, double fraction)
 
 std::vector<FrameArt> hudFrames() {
     std::vector<FrameArt> frames;
-    for (bool pressed : {false, true}) {
-        frames.push_back(frame(pressed ? "bt_pause_pressed" : "bt_pause_notpressed", 37, 37,
-                               [pressed](cairo_t* cr) {
-                                   drawRoundButton(cr, 18.5, 18.5, 18, blue(), pauseIcon, pressed);
-                               }));
-        frames.push_back(frame(pressed ? "button_marker_down" : "button_marker", 46, 53,
-                               [pressed](cairo_t* cr) { markerButton(cr, pressed); }));
-        frames.push_back(frame(pressed ? "error_on" : "error_off", 25, 29,
-                               [pressed](cairo_t* cr) { errorMark(cr, pressed); }));
-    }
+    addPressablePair(frames, "bt_pause_notpressed", "bt_pause_pressed", 37, 37,
+                     [](cairo_t* cr, bool pressed) {
+                         drawRoundButton(cr, 18.5, 18.5, 18, blue(), pauseIcon, pressed);
+                     });
+    addPressablePair(frames, "button_marker", "button_marker_down", 46, 53, markerButton);
+    frames.push_back(frame("error_off", 25, 29, [](cairo_t* cr) { errorMark(cr, false); }));
+    frames.push_back(frame("error_on", 25, 29, [](cairo_t* cr) { errorMark(cr, true); }));
     frames.push_back(frame("catches", 61, 41, handcuffs));
     for (int k = 0; k <= 12; ++k) {
         frames.push_back(frame((k < 10 ? "timer0" : "timer") + std::to_string(k), 48, 48,

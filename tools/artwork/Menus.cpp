@@ -9,15 +9,6 @@ using namespace artkit;
 
 namespace {
 
-// A named button in both states: "<name>" / "<name>_down" or "<up>" / "<down>".
-void addButtonPair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
-                   int w, int h, const ButtonLook& look) {
-    frames.push_back(
-        frame(up, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, false); }));
-    frames.push_back(
-        frame(down, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, true); }));
-}
-
 ButtonLook look(const Colour& body, const std::string& label, const Icon& icon, double size = 22) {
     ButtonLook l;
     l.body = body;
@@ -42,14 +33,6 @@ void ribbon(cairo_t* cr, double x, double y, double w, double h, const Colour& c
     roundedRect(cr, x + fold, y, w - 2 * fold, h, 6, colour, 2.6);
     roundedRectPath(cr, x + fold + 4, y + 4, w - 2 * fold - 8, h - 8, 4);
     strokeOnly(cr, hex(0xffffff, 0.35), 1.5);
-}
-
-void backButton(cairo_t* cr, bool pressed) {
-    ButtonLook l;
-    l.body = hex(0x24a5a8);
-    l.icon = arrowIcon;
-    l.radius = 14;
-    drawButton(cr, 0, 0, 62, 45, l, pressed);
 }
 
 void pauseTitle(cairo_t* cr) {
@@ -194,9 +177,7 @@ std::vector<FrameArt> pauseFrames() {
 
 std::vector<FrameArt> gameOverFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(frame("buttongo_face", 82, 75, [](cairo_t* cr) { shareButton(cr, false); }));
-    frames.push_back(
-        frame("buttongo_face_down", 82, 75, [](cairo_t* cr) { shareButton(cr, true); }));
+    addPressablePair(frames, "buttongo_face", "buttongo_face_down", 82, 75, shareButton);
     addButtonPair(frames, "buttongo_menu", "buttongo_menu_down", 126, 65,
                   look(blue(), "Menu", homeIcon));
     addButtonPair(frames, "buttongo_retry", "buttongo_retry_down", 126, 65,
@@ -214,8 +195,7 @@ std::vector<FrameArt> endOfPlayFrames() {
 
 std::vector<FrameArt> optionsFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(frame("button_back_down", 62, 45, [](cairo_t* cr) { backButton(cr, true); }));
-    frames.push_back(frame("button_back_up", 62, 45, [](cairo_t* cr) { backButton(cr, false); }));
+    addBackButtonPair(frames);
     addButtonPair(frames, "button_credits", "button_credits_down", 126, 65,
                   look(purple(), "Credits", nullptr));
     frames.push_back(frame("button_off", 126, 65, [](cairo_t* cr) { switchButton(cr, false); }));
@@ -224,12 +204,9 @@ std::vector<FrameArt> optionsFrames() {
 }
 
 std::vector<FrameArt> creditsFrames() {
-    return {frame("button_back_down", 62, 45, [](cairo_t* cr) { backButton(cr, true); }),
-            frame("button_back_up", 62, 45, [](cairo_t* cr) { backButton(cr, false); })};
-}
-
-void drawBackButton(cairo_t* cr, bool pressed) {
-    backButton(cr, pressed);
+    std::vector<FrameArt> frames;
+    addBackButtonPair(frames);
+    return frames;
 }
 
 }  // namespace art

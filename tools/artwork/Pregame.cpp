@@ -115,31 +115,25 @@ void checkbox(cairo_t* cr, bool ticked) {
     }
 }
 
-void smallButton(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
-                 int w, int h, const Colour& body, const std::string& label, double size) {
+ButtonLook smallButton(const Colour& body, const std::string& label, double size) {
     ButtonLook l;
     l.body = body;
     l.label = label;
     l.labelSize = size;
     l.radius = 12;
-    frames.push_back(
-        frame(up, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, false); }));
-    frames.push_back(
-        frame(down, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, true); }));
+    return l;
 }
 
 }  // namespace
 
 std::vector<FrameArt> pregameFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(
-        frame("button_back_down", 62, 45, [](cairo_t* cr) { drawBackButton(cr, true); }));
-    frames.push_back(
-        frame("button_back_up", 62, 45, [](cairo_t* cr) { drawBackButton(cr, false); }));
-    frames.push_back(frame("button_coinbuy_down", 110, 58, [](cairo_t* cr) { coinBuy(cr, true); }));
-    frames.push_back(frame("button_coinbuy_up", 110, 58, [](cairo_t* cr) { coinBuy(cr, false); }));
-    smallButton(frames, "button_howto", "button_howto_down", 77, 38, blue(), "How to", 18);
-    smallButton(frames, "button_play_up", "button_play_down", 87, 43, green(), "Play", 24);
+    addBackButtonPair(frames);
+    addPressablePair(frames, "button_coinbuy_up", "button_coinbuy_down", 110, 58, coinBuy);
+    addButtonPair(frames, "button_howto", "button_howto_down", 77, 38,
+                  smallButton(blue(), "How to", 18));
+    addButtonPair(frames, "button_play_up", "button_play_down", 87, 43,
+                  smallButton(green(), "Play", 24));
     frames.push_back(frame("coins", 75, 34, coinsHolder));
     frames.push_back(frame("counter_bombdisarmer", 19, 42,
                            [](cairo_t* cr) { drawWireCutters(cr, 9.5, 20, 38, 25); }));
