@@ -263,15 +263,8 @@ std::vector<FrameArt> bystanderFrames() {
         {"npc7", mime(), 64, 78, 77, 78, 66, 100, Expression::Smile},
     };
     std::vector<FrameArt> frames;
-    for (const Bystander& b : humans) {
-        std::vector<FrameArt> own = humanFrames(b);
-        frames.insert(frames.end(), own.begin(), own.end());
-    }
-    std::vector<FrameArt> cat = catFrames();
-    std::vector<FrameArt> dog = dogFrames();
-    frames.insert(frames.end(), cat.begin(), cat.end());
-    frames.insert(frames.end(), dog.begin(), dog.end());
-    return frames;
+    for (const Bystander& b : humans) frames = joined(frames, humanFrames(b));
+    return joined(frames, catFrames(), dogFrames());
 }
 
 }  // namespace art

@@ -17,6 +17,14 @@ FrameArt frame(std::string name, int width, int height, artkit::Drawing draw);
 FrameArt trimmedFrame(std::string name, int width, int height, artkit::Trim trim,
                       artkit::Drawing draw);
 
+// The frames of several families in one list, for an atlas that holds them all.
+template <typename... Lists>
+std::vector<FrameArt> joined(Lists&&... lists) {
+    std::vector<FrameArt> all;
+    (all.insert(all.end(), lists.begin(), lists.end()), ...);
+    return all;
+}
+
 // A picture in its released and pressed states, as the frames `up` and `down` of w x h.
 using PressableDrawing = std::function<void(cairo_t*, bool pressed)>;
 void addPressablePair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
