@@ -125,7 +125,12 @@ void menuIntro(Buffer& b) {
 void gameIntro(Buffer& b) {
     // Two beeps, then "go" with a cymbal.
     for (double t : {0.0, 0.5}) {
-        tone(b, {.start = t, .duration = 0.2, .freq = 440, .wave = Wave::Square, .amp = 0.35});
+        tone(b, {.start = t,
+                 .duration = 0.2,
+                 .freq = 440,
+                 .wave = Wave::Square,
+                 .amp = 0.35,
+                 .env = {}});
     }
     tone(b, {.start = 1.0,
              .duration = 0.7,
