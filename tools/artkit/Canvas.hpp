@@ -10,7 +10,7 @@ namespace artkit {
 // A drawing surface of a fixed pixel size with its cairo context. Drawings are written in base
 // units; `scale` (1 for the base image, 2 for the "-ipad" twin) maps them to pixels.
 class Canvas {
-  public:
+public:
     Canvas(int pixelWidth, int pixelHeight, double scale = 1.0);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -25,7 +25,7 @@ class Canvas {
     // Flattens the picture onto black (JPEG has no transparency).
     void writeJpeg(const std::filesystem::path& file, int quality) const;
 
-  private:
+private:
     int width_;
     int height_;
     cairo_surface_t* surface_;
@@ -35,7 +35,7 @@ class Canvas {
 // Something drawn in base units inside a box of the given base size.
 using Drawing = std::function<void(cairo_t*)>;
 
-// Renders `draw` into a fresh canvas of base size w x h at `scale`.
+// Renders `draw` onto the whole canvas, leaving its cairo state as it was.
 void renderPicture(Canvas& canvas, const Drawing& draw);
 
 }  // namespace artkit

@@ -6,23 +6,6 @@
 
 namespace artkit {
 
-Colour Colour::shaded(double factor) const {
-    if (factor <= 1.0) return {r * factor, g * factor, b * factor, a};
-    const double t = std::min(factor - 1.0, 1.0);
-    return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a};
-}
-
-Colour Colour::mixed(const Colour& other, double t) const {
-    return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t,
-            a + (other.a - a) * t};
-}
-
-Colour hex(std::uint32_t rgb, double alpha) {
-    return {static_cast<double>((rgb >> 16) & 0xff) / 255.0,
-            static_cast<double>((rgb >> 8) & 0xff) / 255.0, static_cast<double>(rgb & 0xff) / 255.0,
-            alpha};
-}
-
 Colour ink() {
     return hex(0x161a33);
 }
@@ -94,6 +77,22 @@ void fillOnly(cairo_t* cr, const Colour& fill) {
     cairo_fill(cr);
 }
 
+void strokeOnly(cairo_t* cr, const Colour& colour, double width) {
+    setColour(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void rimmedStroke(cairo_t* cr, const Colour& colour, double width, double rimWidth,
+                  const Colour& rim) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, rim);
+    cairo_set_line_width(cr, rimWidth);
+    cairo_stroke_preserve(cr);
+    strokeOnly(cr, colour, width);
+}
+
 void fillVertical(cairo_t* cr, const Colour& top, const Colour& bottom, double y0, double y1) {
     cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(pattern, 0, top.r, top.g, top.b, top.a);
@@ -115,26 +114,11 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     fillStroke(cr, fill, ink(), lineWidth);
 }
 
-namespace {
-
-void strokeTwice(cairo_t* cr, double width, const Colour& fill, double lineWidth) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, width + 2 * lineWidth);
-    cairo_stroke_preserve(cr);
-    setColour(cr, fill);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-}  // namespace
-
 void limb(cairo_t* cr, Point a, Point b, double width, const Colour& fill, double lineWidth) {
     cairo_new_path(cr);
     cairo_move_to(cr, a.x, a.y);
     cairo_line_to(cr, b.x, b.y);
-    strokeTwice(cr, width, fill, lineWidth);
+    rimmedStroke(cr, fill, width, width + 2 * lineWidth);
 }
 
 void bentLimb(cairo_t* cr, Point a, Point mid, Point b, double width, const Colour& fill,
@@ -142,7 +126,7 @@ void bentLimb(cairo_t* cr, Point a, Point mid, Point b, double width, const Colo
     cairo_new_path(cr);
     cairo_move_to(cr, a.x, a.y);
     cairo_curve_to(cr, mid.x, mid.y, mid.x, mid.y, b.x, b.y);
-    strokeTwice(cr, width, fill, lineWidth);
+    rimmedStroke(cr, fill, width, width + 2 * lineWidth);
 }
 
 void line(cairo_t* cr, Point a, Point b, double width, const Colour& colour) {
@@ -150,9 +134,7 @@ void line(cairo_t* cr, Point a, Point b, double width, const Colour& colour) {
     cairo_move_to(cr, a.x, a.y);
     cairo_line_to(cr, b.x, b.y);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width);
-    setColour(cr, colour);
-    cairo_stroke(cr);
+    strokeOnly(cr, colour, width);
 }
 
 void stripesInPath(cairo_t* cr, const Colour& first, const Colour& second, double y0, double y1,

@@ -30,6 +30,12 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void fillStroke(cairo_t* cr, const Colour& fill, const Colour& line, double lineWidth);
 // Fills the current path only; the path is consumed.
 void fillOnly(cairo_t* cr, const Colour& fill);
+// Strokes the current path only; the path is consumed.
+void strokeOnly(cairo_t* cr, const Colour& colour, double width);
+// Strokes the current path `width` wide in `colour` over a `rimWidth` wide stroke in `rim`, with
+// round caps and joins (a rope, a wire, a tick with its outline); the path is consumed.
+void rimmedStroke(cairo_t* cr, const Colour& colour, double width, double rimWidth,
+                  const Colour& rim = ink());
 // Fills the current path with a vertical gradient from `top` to `bottom` between y0 and y1.
 void fillVertical(cairo_t* cr, const Colour& top, const Colour& bottom, double y0, double y1);
 

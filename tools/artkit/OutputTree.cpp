@@ -42,6 +42,7 @@ std::vector<std::string> differingFiles(const OutputTree& tree,
 GeneratorOptions parseGeneratorOptions(int argc, char** argv) {
     GeneratorOptions options;
     options.out = ZORVANE_SOURCE_DIR;
+    options.program = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
@@ -68,8 +69,7 @@ int finishGenerator(const OutputTree& tree, const GeneratorOptions& options,
                   << "\n";
     }
     if (!differing.empty()) {
-        std::cerr << "Regenerate with: build/dev/tools/" << generatorName << "/" << generatorName
-                  << "  (writes into the repository)\n";
+        std::cerr << "Regenerate with: " << options.program << "  (writes into the repository)\n";
         return 1;
     }
     std::cout << generatorName << ": all " << tree.written().size()

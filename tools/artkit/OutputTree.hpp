@@ -9,7 +9,7 @@ namespace artkit {
 // The folder a generator writes into (the repository root, or a scratch folder for the check),
 // with the list of files written, so they can be compared with the committed ones.
 class OutputTree {
-  public:
+public:
     explicit OutputTree(std::filesystem::path root);
 
     // The full path of a file given relative to the root; its folder is created.
@@ -18,7 +18,7 @@ class OutputTree {
     [[nodiscard]] const std::vector<std::string>& written() const { return written_; }
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     std::filesystem::path root_;
     std::vector<std::string> written_;
 };
@@ -34,6 +34,7 @@ std::vector<std::string> differingFiles(const OutputTree& tree,
 struct GeneratorOptions {
     std::filesystem::path out;
     bool check = false;
+    std::string program;  // how the generator was started, for the hint to regenerate
 };
 GeneratorOptions parseGeneratorOptions(int argc, char** argv);
 int finishGenerator(const OutputTree& tree, const GeneratorOptions& options,

@@ -19,13 +19,7 @@ void catTail(cairo_t* cr, Point from, Point c1, Point c2, Point to, double width
     cairo_new_path(cr);
     cairo_move_to(cr, from.x, from.y);
     cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, to.x, to.y);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, width + 2.4);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kCatFur);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kCatFur, width, width + 2.4);
 }
 
 void whiskers(cairo_t* cr, double x, double y, double r) {
@@ -56,9 +50,7 @@ void stripedBody(cairo_t* cr, double cx, double cy, double rx, double ry) {
     fillOnly(cr, kCatBelly);
     cairo_restore(cr);
     ellipsePath(cr, cx, cy, rx, ry);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 1.3);
 }
 
 void catIdle(cairo_t* cr) {
@@ -139,13 +131,7 @@ void dogBody(cairo_t* cr, int pose) {
     cairo_new_path(cr);
     cairo_move_to(cr, 33, 36);
     cairo_curve_to(cr, 38, 30, 40, 24, 39, 18);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 5.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kDogFur);
-    cairo_set_line_width(cr, 3.2);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kDogFur, 3.2, 5.5);
     limb(cr, {30, 44}, {30 - 4 * s, 59}, 4.2, kDogFur.shaded(0.8), 1.1);
     limb(cr, {13, 44}, {13 + 4 * s, 59}, 4.2, kDogFur.shaded(0.8), 1.1);
     limb(cr, {28, 44}, {28 + 4 * s, 59}, 4.2, kDogFur, 1.1);
@@ -194,9 +180,7 @@ void drawCatHead(cairo_t* cr, double cx, double cy, double r, bool hissing) {
         cairo_move_to(cr, cx - r * 0.65, cy + r * 0.42);
         cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.55, cx - r * 0.45, cy + r * 0.5, cx - r * 0.42,
                        cy + r * 0.38);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, r * 0.07);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), r * 0.07);
     }
     ellipse(cr, cx - r * 0.45, cy + r * 0.2, r * 0.12, r * 0.08, hex(0xf08aa0), r * 0.05);
     whiskers(cr, cx - r * 0.45, cy + r * 0.3, r);

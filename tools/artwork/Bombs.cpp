@@ -16,13 +16,7 @@ void fuseAndSpark(cairo_t* cr, double length) {
     cairo_new_path(cr);
     cairo_move_to(cr, x0, y0);
     cairo_curve_to(cr, x0 + length * 0.3, y0 - 6, x0 + length * 0.6, y0 + 8, x1, y0 + 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 4.2);
-    cairo_stroke_preserve(cr);
-    setColour(cr, hex(0xd9b36a));
-    cairo_set_line_width(cr, 2.4);
-    cairo_stroke(cr);
+    rimmedStroke(cr, hex(0xd9b36a), 2.4, 4.2);
     glow(cr, x1, y0 + 2, 9, hex(0xffb02e, 0.8));
     starPath(cr, x1, y0 + 2, 6.5, 2.6, 8, 0);
     fillStroke(cr, hex(0xffe14a), hex(0xff6a1a), 1.0);
@@ -90,9 +84,7 @@ void holdBubble(cairo_t* cr, double w, double progress, double openDegrees, bool
         cairo_arc(cr, cx, cy, r - 2.5, -std::numbers::pi / 2,
                   -std::numbers::pi / 2 + 2 * std::numbers::pi * progress);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, done ? hex(0x2ec46a) : hex(0x3aa0ff));
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
+        strokeOnly(cr, done ? hex(0x2ec46a) : hex(0x3aa0ff), 4.5);
     }
     drawWireCutters(cr, cx, cy + 1, 26, openDegrees);
     if (fast) {
@@ -110,14 +102,7 @@ void holdBubble(cairo_t* cr, double w, double progress, double openDegrees, bool
         cairo_move_to(cr, cx - 9, cy + 2);
         cairo_line_to(cr, cx - 3, cy + 9);
         cairo_line_to(cr, cx + 11, cy - 8);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 6.5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, hex(0x2ec46a));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+        rimmedStroke(cr, hex(0x2ec46a), 4, 6.5);
     }
 }
 

@@ -49,9 +49,7 @@ Human lady() {
         // Handbag hanging from the front hand.
         cairo_new_path(cr);
         cairo_arc(cr, j.frontHand.x, j.frontHand.y + 6, 5, radians(180), radians(360));
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 1.4);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), 1.4);
         roundedRect(cr, j.frontHand.x - 8, j.frontHand.y + 5, 16, 12, 3, hex(0x7b2fa0), 1.4);
         ellipse(cr, j.frontHand.x, j.frontHand.y + 9, 1.6, 1.6, hex(0xf3c63b), 0.6);
     };
@@ -110,9 +108,7 @@ Human doctor() {
         roundedRect(cr, j.backHand.x - 7, j.backHand.y, 16, 12, 3, hex(0x6b3b1f), 1.4);
         cairo_new_path(cr);
         cairo_arc(cr, j.backHand.x + 1, j.backHand.y + 1, 3.5, radians(180), radians(360));
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 1.4);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), 1.4);
     };
     h.inFront = [](cairo_t* cr, const Joints& j) {
         // Stethoscope round the neck, a red cross on the pocket.
@@ -120,9 +116,7 @@ Human doctor() {
         cairo_move_to(cr, j.neck.x - 9, j.neck.y + 1);
         cairo_curve_to(cr, j.neck.x - 10, j.neck.y + 14, j.neck.x - 2, j.neck.y + 16, j.neck.x - 3,
                        j.neck.y + 20);
-        setColour(cr, hex(0x30343f));
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        strokeOnly(cr, hex(0x30343f), 1.6);
         ellipse(cr, j.neck.x - 3, j.neck.y + 21, 2.6, 2.6, hex(0xc8ced8), 0.9);
         cairo_rectangle(cr, j.neck.x + 4, j.neck.y + 10, 6, 2);
         cairo_rectangle(cr, j.neck.x + 6, j.neck.y + 8, 2, 6);
@@ -269,15 +263,8 @@ std::vector<FrameArt> bystanderFrames() {
         {"npc7", mime(), 64, 78, 77, 78, 66, 100, Expression::Smile},
     };
     std::vector<FrameArt> frames;
-    for (const Bystander& b : humans) {
-        std::vector<FrameArt> own = humanFrames(b);
-        frames.insert(frames.end(), own.begin(), own.end());
-    }
-    std::vector<FrameArt> cat = catFrames();
-    std::vector<FrameArt> dog = dogFrames();
-    frames.insert(frames.end(), cat.begin(), cat.end());
-    frames.insert(frames.end(), dog.begin(), dog.end());
-    return frames;
+    for (const Bystander& b : humans) frames = joined(frames, humanFrames(b));
+    return joined(frames, catFrames(), dogFrames());
 }
 
 }  // namespace art

@@ -14,6 +14,30 @@ FrameArt trimmedFrame(std::string name, int width, int height, Trim trim, Drawin
     return FrameArt{std::move(name), width, height, trim, std::move(draw)};
 }
 
+void addPressablePair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
+                      int w, int h, const PressableDrawing& draw) {
+    frames.push_back(frame(up, w, h, [draw](cairo_t* cr) { draw(cr, false); }));
+    frames.push_back(frame(down, w, h, [draw](cairo_t* cr) { draw(cr, true); }));
+}
+
+void addButtonPair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
+                   int w, int h, const ButtonLook& look) {
+    addPressablePair(frames, up, down, w, h, [w, h, look](cairo_t* cr, bool pressed) {
+        drawButton(cr, 0, 0, w, h, look, pressed);
+    });
+}
+
+void addBackButtonPair(std::vector<FrameArt>& frames) {
+    addPressablePair(frames, "button_back_up", "button_back_down", 62, 45,
+                     [](cairo_t* cr, bool pressed) {
+                         ButtonLook look;
+                         look.body = hex(0x24a5a8);
+                         look.icon = arrowIcon;
+                         look.radius = 14;
+                         drawButton(cr, 0, 0, 62, 45, look, pressed);
+                     });
+}
+
 Joints figureInFrame(cairo_t* cr, const Human& human, const Pose& pose, double w, double h,
                      double rigHeight, double shift) {
     const double unit = (h - 2.5) / rigHeight;
@@ -30,13 +54,7 @@ void angerMark(cairo_t* cr, double x, double y, double size) {
         cairo_move_to(cr, size * 0.18, -size * 0.45);
         cairo_curve_to(cr, size * 0.18, -size * 0.18, size * 0.18, -size * 0.18, size * 0.45,
                        -size * 0.18);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, size * 0.34);
-        cairo_stroke_preserve(cr);
-        setColour(cr, red);
-        cairo_set_line_width(cr, size * 0.2);
-        cairo_stroke(cr);
+        rimmedStroke(cr, red, size * 0.2, size * 0.34);
         cairo_restore(cr);
     }
 }

@@ -78,9 +78,7 @@ void drawEye(cairo_t* cr, double x, double y, double rx, double ry, Expression e
         fillOnly(cr, skin.shaded(0.85));
         cairo_restore(cr);
         ellipsePath(cr, x, y, rx, ry);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 0.5 * ry);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), 0.5 * ry);
     }
 }
 
@@ -102,17 +100,13 @@ void drawMouth(cairo_t* cr, double x, double y, double r, Expression e, double l
             break;
         case Expression::Smile:
             cairo_arc(cr, x, y - r * 0.12, r * 0.22, radians(20), radians(160));
-            setColour(cr, ink());
-            cairo_set_line_width(cr, lineWidth);
-            cairo_stroke(cr);
+            strokeOnly(cr, ink(), lineWidth);
             break;
         case Expression::Sneaky:
             cairo_move_to(cr, x - r * 0.22, y + r * 0.02);
             cairo_curve_to(cr, x - r * 0.05, y + r * 0.1, x + r * 0.1, y + r * 0.02, x + r * 0.2,
                            y - r * 0.12);
-            setColour(cr, ink());
-            cairo_set_line_width(cr, lineWidth);
-            cairo_stroke(cr);
+            strokeOnly(cr, ink(), lineWidth);
             break;
         case Expression::Surprised:
             ellipse(cr, x, y + r * 0.02, r * 0.12, r * 0.15, hex(0x5a1020), lineWidth * 0.8);
@@ -128,9 +122,7 @@ void drawMouth(cairo_t* cr, double x, double y, double r, Expression e, double l
             for (int i = 1; i <= 4; ++i) {
                 cairo_line_to(cr, x - r * 0.22 + i * r * 0.11, y + ((i % 2) ? -r * 0.06 : 0));
             }
-            setColour(cr, ink());
-            cairo_set_line_width(cr, lineWidth);
-            cairo_stroke(cr);
+            strokeOnly(cr, ink(), lineWidth);
             break;
         case Expression::Shouting:
             ellipse(cr, x, y + r * 0.05, r * 0.2, r * 0.2, hex(0x6a1424), lineWidth * 0.8);
@@ -166,9 +158,7 @@ void drawHat(cairo_t* cr, const Human& h, double cx, double cy, double r, double
             stripesInPath(cr, hex(0xf2f2ea), hex(0x22222e), cy - r * 1.22, cy - r * 0.5, r * 0.175);
             cairo_append_path(cr, path);
             cairo_path_destroy(path);
-            setColour(cr, ink());
-            cairo_set_line_width(cr, lw);
-            cairo_stroke(cr);
+            strokeOnly(cr, ink(), lw);
             break;
         }
         case Hat::PoliceCap: {
@@ -260,9 +250,7 @@ void drawHead(cairo_t* cr, const Human& h, Expression e, double cx, double cy, d
     }
     // Outline of the head drawn again over the hair and shading.
     ellipsePath(cr, cx, cy, r, r * 1.02);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), lw);
 
     drawEye(cr, cx - r * 0.64, cy - r * 0.14, r * 0.15, r * 0.24, e, skin);
     drawEye(cr, cx - r * 0.2, cy - r * 0.12, r * 0.2, r * 0.27, e, skin);
@@ -271,15 +259,11 @@ void drawHead(cairo_t* cr, const Human& h, Expression e, double cx, double cy, d
     if (h.glasses) {
         ellipsePath(cr, cx - r * 0.2, cy - r * 0.12, r * 0.3, r * 0.3);
         ellipsePath(cr, cx - r * 0.7, cy - r * 0.14, r * 0.22, r * 0.28);
-        setColour(cr, hex(0x2a3040));
-        cairo_set_line_width(cr, lw * 0.7);
-        cairo_stroke(cr);
+        strokeOnly(cr, hex(0x2a3040), lw * 0.7);
     }
     if (h.monocle) {
         ellipsePath(cr, cx - r * 0.2, cy - r * 0.12, r * 0.32, r * 0.32);
-        setColour(cr, hex(0xe9c04a));
-        cairo_set_line_width(cr, lw * 0.8);
-        cairo_stroke(cr);
+        strokeOnly(cr, hex(0xe9c04a), lw * 0.8);
         cairo_move_to(cr, cx + r * 0.1, cy - r * 0.05);
         cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.5, cx + r * 0.1, cy + r * 0.8, cx + r * 0.3,
                        cy + r * 1.1);
@@ -393,9 +377,7 @@ Joints drawHuman(cairo_t* cr, const Human& h, const Pose& pose, double footX, do
     cairo_new_path(cr);
     cairo_append_path(cr, torso);
     cairo_path_destroy(torso);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), lw);
     cairo_restore(cr);
 
     bentLimb(cr, j.frontShoulder, frontElbow, j.frontHand, h.armWidth, sleeves, lw);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Figure.hpp"
+#include "Ui.hpp"
 #include "artkit/Atlas.hpp"
 #include "artkit/Text.hpp"
 
@@ -15,6 +16,24 @@ using artkit::FrameArt;
 FrameArt frame(std::string name, int width, int height, artkit::Drawing draw);
 FrameArt trimmedFrame(std::string name, int width, int height, artkit::Trim trim,
                       artkit::Drawing draw);
+
+// The frames of several families in one list, for an atlas that holds them all.
+template <typename... Lists>
+std::vector<FrameArt> joined(Lists&&... lists) {
+    std::vector<FrameArt> all;
+    (all.insert(all.end(), lists.begin(), lists.end()), ...);
+    return all;
+}
+
+// A picture in its released and pressed states, as the frames `up` and `down` of w x h.
+using PressableDrawing = std::function<void(cairo_t*, bool pressed)>;
+void addPressablePair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
+                      int w, int h, const PressableDrawing& draw);
+// A w x h button of the given look, as the frames `up` and `down`.
+void addButtonPair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
+                   int w, int h, const ButtonLook& look);
+// "button_back_up" and "button_back_down" (62 x 45), shared by the menu screens.
+void addBackButtonPair(std::vector<FrameArt>& frames);
 
 // Draws a human standing on the bottom of a w x h frame, scaled so that `rigHeight` rig units
 // fill the frame's height; `shift` moves the feet sideways from the centre (base pixels).
@@ -57,6 +76,5 @@ void drawMarkerPen(cairo_t* cr, double x, double y, double length, double width,
 void drawWireCutters(cairo_t* cr, double cx, double cy, double size, double openDegrees);
 void drawCoin(cairo_t* cr, double cx, double cy, double r);
 void drawBadge(cairo_t* cr, double cx, double cy, double r);
-void drawBackButton(cairo_t* cr, bool pressed);  // 62 x 45
 
 }  // namespace art

@@ -33,9 +33,7 @@ void menuPicture(cairo_t* cr) {
     // A poster wall behind the title.
     roundedRect(cr, 62, 28, 184, 88, 8, hex(0xe9dcc0), 2.5);
     roundedRectPath(cr, 68, 34, 172, 76, 6);
-    setColour(cr, hex(0xb44a3a));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xb44a3a), 2);
     cairo_save(cr);
     cairo_translate(cr, 154, 70);
     cairo_rotate(cr, radians(-5));

@@ -14,22 +14,12 @@ void handcuffs(cairo_t* cr) {
     const Colour steel = hex(0xc9d2de);
     for (double cx : {17.0, 44.0}) {
         ellipsePath(cr, cx, 22, 12, 12);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 7.5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, steel);
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
+        rimmedStroke(cr, steel, 4.5, 7.5);
         roundedRect(cr, cx - 5, 7, 10, 7, 2, steel.shaded(0.85), 1.4);
     }
     for (int i = 0; i < 3; ++i) {
         ellipsePath(cr, 26.5 + i * 4, 11, 2.6, 1.8);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 2.6);
-        cairo_stroke_preserve(cr);
-        setColour(cr, steel);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        rimmedStroke(cr, steel, 1.2, 2.6);
     }
     ellipsePath(cr, 13, 17, 3, 1.6);
     fillOnly(cr, hex(0xffffff, 0.7));
@@ -42,20 +32,13 @@ void errorMark(cairo_t* cr, bool lost) {
     cairo_line_to(cr, cx + 7.5, cy + 9);
     cairo_move_to(cr, cx + 7.5, cy - 9);
     cairo_line_to(cr, cx - 7.5, cy + 9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, lost ? ink() : ink().withAlpha(0.45));
-    cairo_set_line_width(cr, 8.5);
-    cairo_stroke_preserve(cr);
-    setColour(cr, lost ? hex(0xff3040) : hex(0xffffff, 0.3));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    rimmedStroke(cr, lost ? hex(0xff3040) : hex(0xffffff, 0.3), 5, 8.5,
+                 lost ? ink() : ink().withAlpha(0.45));
     if (lost) {
         cairo_new_path(cr);
         cairo_move_to(cr, cx - 6, cy - 8);
         cairo_line_to(cr, cx - 2, cy - 3);
-        setColour(cr, hex(0xffffff, 0.55));
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        strokeOnly(cr, hex(0xffffff, 0.55), 1.6);
     }
 }
 
@@ -99,16 +82,13 @@ void drawClockFace(cairo_t* cr, double cx, double cy, double r, double fraction)
 
 std::vector<FrameArt> hudFrames() {
     std::vector<FrameArt> frames;
-    for (bool pressed : {false, true}) {
-        frames.push_back(frame(pressed ? "bt_pause_pressed" : "bt_pause_notpressed", 37, 37,
-                               [pressed](cairo_t* cr) {
-                                   drawRoundButton(cr, 18.5, 18.5, 18, blue(), pauseIcon, pressed);
-                               }));
-        frames.push_back(frame(pressed ? "button_marker_down" : "button_marker", 46, 53,
-                               [pressed](cairo_t* cr) { markerButton(cr, pressed); }));
-        frames.push_back(frame(pressed ? "error_on" : "error_off", 25, 29,
-                               [pressed](cairo_t* cr) { errorMark(cr, pressed); }));
-    }
+    addPressablePair(frames, "bt_pause_notpressed", "bt_pause_pressed", 37, 37,
+                     [](cairo_t* cr, bool pressed) {
+                         drawRoundButton(cr, 18.5, 18.5, 18, blue(), pauseIcon, pressed);
+                     });
+    addPressablePair(frames, "button_marker", "button_marker_down", 46, 53, markerButton);
+    frames.push_back(frame("error_off", 25, 29, [](cairo_t* cr) { errorMark(cr, false); }));
+    frames.push_back(frame("error_on", 25, 29, [](cairo_t* cr) { errorMark(cr, true); }));
     frames.push_back(frame("catches", 61, 41, handcuffs));
     for (int k = 0; k <= 12; ++k) {
         frames.push_back(frame((k < 10 ? "timer0" : "timer") + std::to_string(k), 48, 48,

@@ -14,13 +14,6 @@
 
 namespace {
 
-template <typename... Lists>
-std::vector<artkit::FrameArt> joined(Lists&&... lists) {
-    std::vector<artkit::FrameArt> all;
-    (all.insert(all.end(), lists.begin(), lists.end()), ...);
-    return all;
-}
-
 void writeAtlases(artkit::OutputTree& out) {
     using namespace art;
     const std::string game = "assets/ScreenGame";

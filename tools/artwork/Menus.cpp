@@ -9,15 +9,6 @@ using namespace artkit;
 
 namespace {
 
-// A named button in both states: "<name>" / "<name>_down" or "<up>" / "<down>".
-void addButtonPair(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
-                   int w, int h, const ButtonLook& look) {
-    frames.push_back(
-        frame(up, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, false); }));
-    frames.push_back(
-        frame(down, w, h, [w, h, look](cairo_t* cr) { drawButton(cr, 0, 0, w, h, look, true); }));
-}
-
 ButtonLook look(const Colour& body, const std::string& label, const Icon& icon, double size = 22) {
     ButtonLook l;
     l.body = body;
@@ -41,17 +32,7 @@ void ribbon(cairo_t* cr, double x, double y, double w, double h, const Colour& c
     }
     roundedRect(cr, x + fold, y, w - 2 * fold, h, 6, colour, 2.6);
     roundedRectPath(cr, x + fold + 4, y + 4, w - 2 * fold - 8, h - 8, 4);
-    setColour(cr, hex(0xffffff, 0.35));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-}
-
-void backButton(cairo_t* cr, bool pressed) {
-    ButtonLook l;
-    l.body = hex(0x24a5a8);
-    l.icon = arrowIcon;
-    l.radius = 14;
-    drawButton(cr, 0, 0, 62, 45, l, pressed);
+    strokeOnly(cr, hex(0xffffff, 0.35), 1.5);
 }
 
 void pauseTitle(cairo_t* cr) {
@@ -144,13 +125,7 @@ void tooManyMistakes(cairo_t* cr) {
         cairo_line_to(cr, 20, 23.5);
         cairo_move_to(cr, 20, 5.5);
         cairo_line_to(cr, 5, 23.5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 8.5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, hex(0xff3040));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        rimmedStroke(cr, hex(0xff3040), 5, 8.5);
         cairo_restore(cr);
     }
     drawTitle(cr, "Too many", 73, 110, 27, hex(0xff5a5a), 140);
@@ -202,9 +177,7 @@ std::vector<FrameArt> pauseFrames() {
 
 std::vector<FrameArt> gameOverFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(frame("buttongo_face", 82, 75, [](cairo_t* cr) { shareButton(cr, false); }));
-    frames.push_back(
-        frame("buttongo_face_down", 82, 75, [](cairo_t* cr) { shareButton(cr, true); }));
+    addPressablePair(frames, "buttongo_face", "buttongo_face_down", 82, 75, shareButton);
     addButtonPair(frames, "buttongo_menu", "buttongo_menu_down", 126, 65,
                   look(blue(), "Menu", homeIcon));
     addButtonPair(frames, "buttongo_retry", "buttongo_retry_down", 126, 65,
@@ -222,8 +195,7 @@ std::vector<FrameArt> endOfPlayFrames() {
 
 std::vector<FrameArt> optionsFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(frame("button_back_down", 62, 45, [](cairo_t* cr) { backButton(cr, true); }));
-    frames.push_back(frame("button_back_up", 62, 45, [](cairo_t* cr) { backButton(cr, false); }));
+    addBackButtonPair(frames);
     addButtonPair(frames, "button_credits", "button_credits_down", 126, 65,
                   look(purple(), "Credits", nullptr));
     frames.push_back(frame("button_off", 126, 65, [](cairo_t* cr) { switchButton(cr, false); }));
@@ -232,12 +204,9 @@ std::vector<FrameArt> optionsFrames() {
 }
 
 std::vector<FrameArt> creditsFrames() {
-    return {frame("button_back_down", 62, 45, [](cairo_t* cr) { backButton(cr, true); }),
-            frame("button_back_up", 62, 45, [](cairo_t* cr) { backButton(cr, false); })};
-}
-
-void drawBackButton(cairo_t* cr, bool pressed) {
-    backButton(cr, pressed);
+    std::vector<FrameArt> frames;
+    addBackButtonPair(frames);
+    return frames;
 }
 
 }  // namespace art

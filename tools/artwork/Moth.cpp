@@ -32,9 +32,7 @@ void wing(cairo_t* cr, double side, double tipX, double tipY, double rootY, doub
     ellipse(cr, sx, sy, width * 0.28, width * 0.28, fore ? hex(0x4f79b8) : hex(0x8a4a6a), 1.0);
     ellipse(cr, sx, sy, width * 0.12, width * 0.12, hex(0xf7f1dd), 0.6);
     cairo_append_path(cr, path);
-    setColour(cr, kWingDark);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    strokeOnly(cr, kWingDark, 5);
     cairo_restore(cr);
     cairo_path_destroy(path);
     cairo_new_path(cr);
@@ -51,9 +49,7 @@ void drawMothShape(cairo_t* cr, double cx, double cy, double scale, int wingPhas
         cairo_new_path(cr);
         cairo_move_to(cr, s * 3, -26);
         cairo_curve_to(cr, s * 8, -40, s * 16, -46, s * 22, (dead ? -38 : -50));
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        strokeOnly(cr, ink(), 1.6);
         ellipse(cr, s * 22, dead ? -38 : -50, 3.4, 2.6, kWingDark, 1.0);
     }
     for (double s : {-1.0, 1.0}) {

@@ -210,9 +210,7 @@ void markerCaught(cairo_t* cr, int step) {
         cairo_move_to(cr, cx - 24, 58);
         cairo_curve_to(cr, cx - 10, 48, cx + 10, 64, cx + 26, 50);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColour(cr, kMarkerYellow.withAlpha(0.85));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
+        strokeOnly(cr, kMarkerYellow.withAlpha(0.85), 6);
     }
 }
 
@@ -221,9 +219,7 @@ void markerFlying(cairo_t* cr) {
     cairo_move_to(cr, 13, 92);
     cairo_line_to(cr, 13, 40);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, kMarkerYellow.withAlpha(0.7));
-    cairo_set_line_width(cr, 9);
-    cairo_stroke(cr);
+    strokeOnly(cr, kMarkerYellow.withAlpha(0.7), 9);
     drawMarkerPen(cr, 13, 26, 46, 16, 180, false);
 }
 

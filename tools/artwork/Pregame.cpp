@@ -30,9 +30,7 @@ void itemMarker(cairo_t* cr) {
     cairo_move_to(cr, 26, 90);
     cairo_curve_to(cr, 40, 60, 80, 58, 96, 86);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, hex(0xf7e84a, 0.7));
-    cairo_set_line_width(cr, 7);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xf7e84a, 0.7), 7);
     drawMarkerPen(cr, 100, 60, 50, 15, 35, false);
     caption(cr, "Marker", w, {"Mark every prisoner", "for 10 seconds"}, 138);
 }
@@ -79,12 +77,7 @@ void itemMode(cairo_t* cr, double w, const std::string& title, int mode,
         ellipse(cr, cx, cy, 40, 40, hex(0x3a2a6a), 2);
         for (double side : {-1.0, 1.0}) {
             ellipsePath(cr, cx + side * 13, cy, 13, 9);
-            setColour(cr, ink());
-            cairo_set_line_width(cr, 7.5);
-            cairo_stroke_preserve(cr);
-            setColour(cr, hex(0xffd23a));
-            cairo_set_line_width(cr, 4.5);
-            cairo_stroke(cr);
+            rimmedStroke(cr, hex(0xffd23a), 4.5, 7.5);
         }
     }
     caption(cr, title, w, lines, 140);
@@ -118,42 +111,29 @@ void checkbox(cairo_t* cr, bool ticked) {
         cairo_move_to(cr, 19, 29);
         cairo_line_to(cr, 29, 40);
         cairo_line_to(cr, 50, 12);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 10);
-        cairo_stroke_preserve(cr);
-        setColour(cr, hex(0xffffff));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
+        rimmedStroke(cr, hex(0xffffff), 6, 10);
     }
 }
 
-void smallButton(std::vector<FrameArt>& frames, const std::string& up, const std::string& down,
-                 int w, int h, const Colour& body, const std::string& label, double size) {
+ButtonLook smallButton(const Colour& body, const std::string& label, double size) {
     ButtonLook l;
     l.body = body;
     l.label = label;
     l.labelSize = size;
     l.radius = 12;
-    frames.push_back(
-        frame(up, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, false); }));
-    frames.push_back(
-        frame(down, w, h, [w, h, l](cairo_t* cr) { drawButton(cr, 0, 0, w, h, l, true); }));
+    return l;
 }
 
 }  // namespace
 
 std::vector<FrameArt> pregameFrames() {
     std::vector<FrameArt> frames;
-    frames.push_back(
-        frame("button_back_down", 62, 45, [](cairo_t* cr) { drawBackButton(cr, true); }));
-    frames.push_back(
-        frame("button_back_up", 62, 45, [](cairo_t* cr) { drawBackButton(cr, false); }));
-    frames.push_back(frame("button_coinbuy_down", 110, 58, [](cairo_t* cr) { coinBuy(cr, true); }));
-    frames.push_back(frame("button_coinbuy_up", 110, 58, [](cairo_t* cr) { coinBuy(cr, false); }));
-    smallButton(frames, "button_howto", "button_howto_down", 77, 38, blue(), "How to", 18);
-    smallButton(frames, "button_play_up", "button_play_down", 87, 43, green(), "Play", 24);
+    addBackButtonPair(frames);
+    addPressablePair(frames, "button_coinbuy_up", "button_coinbuy_down", 110, 58, coinBuy);
+    addButtonPair(frames, "button_howto", "button_howto_down", 77, 38,
+                  smallButton(blue(), "How to", 18));
+    addButtonPair(frames, "button_play_up", "button_play_down", 87, 43,
+                  smallButton(green(), "Play", 24));
     frames.push_back(frame("coins", 75, 34, coinsHolder));
     frames.push_back(frame("counter_bombdisarmer", 19, 42,
                            [](cairo_t* cr) { drawWireCutters(cr, 9.5, 20, 38, 25); }));

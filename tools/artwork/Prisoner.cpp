@@ -25,12 +25,7 @@ void ropeLoopHalf(cairo_t* cr, double cx, double cy, double rx, double ry, bool 
     cairo_rectangle(cr, cx - rx - 4, front ? cy : cy - ry - 4, 2 * rx + 8, ry + 4);
     cairo_clip(cr);
     ellipsePath(cr, cx, cy, rx, ry);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 4.4);
-    cairo_stroke_preserve(cr);
-    setColour(cr, kRope);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
+    rimmedStroke(cr, kRope, 2.6, 4.4);
     cairo_restore(cr);
     cairo_new_path(cr);
 }
@@ -101,9 +96,7 @@ void flying(cairo_t* cr) {
     stripesInPath(cr, hex(0xf2f0e4), hex(0x262838), 36, 82, 4.2);
     cairo_restore(cr);
     roundedRectPath(cr, w / 2 - 9, 36, 18, 46, 8);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 1.3);
     for (double y : {44.0, 58.0, 72.0})
         limb(cr, {w / 2 - 10, y}, {w / 2 + 10, y + 2}, 2.2, kRope, 0.8);
     drawHead(cr, prisoner(), Expression::Scared, w / 2, 28, 10);

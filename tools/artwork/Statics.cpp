@@ -51,9 +51,7 @@ void trashCan(cairo_t* cr, int peek, int look) {
     cairo_rectangle(cr, 0, rimY, 61, 10);
     cairo_clip(cr);
     ellipsePath(cr, 30.5, rimY, 22.5, 4.5);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 2.2);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 2.2);
     cairo_restore(cr);
     if (peek == 1) {
         // Hands holding the rim.
@@ -112,9 +110,7 @@ void manhole(cairo_t* cr, int peek, int look, double height, bool caught) {
     cairo_rectangle(cr, 0, cy, 55, 20);
     cairo_clip(cr);
     ellipsePath(cr, 27.5, cy, 22, 6.5);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 1.4);
     cairo_restore(cr);
     ellipse(cr, 46, cy + 2.5, 8, 4.5, kCover, 1.2);
     if (caught) angerMark(cr, 44, cy - 30, 7);
@@ -130,14 +126,7 @@ void mark(cairo_t* cr) {
         cairo_move_to(cr, corner.x + dx * len, corner.y);
         cairo_line_to(cr, corner.x, corner.y);
         cairo_line_to(cr, corner.x, corner.y + dy * len);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColour(cr, ink());
-        cairo_set_line_width(cr, 5.2);
-        cairo_stroke_preserve(cr);
-        setColour(cr, red);
-        cairo_set_line_width(cr, 3.0);
-        cairo_stroke(cr);
+        rimmedStroke(cr, red, 3.0, 5.2);
     };
     bracket({x0, y0}, 1, 1);
     bracket({x1, y0}, -1, 1);

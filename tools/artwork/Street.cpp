@@ -114,12 +114,7 @@ void lamp(cairo_t* cr, double x, double baseY, double height) {
     cairo_new_path(cr);
     cairo_move_to(cr, x, top + 6);
     cairo_curve_to(cr, x, top - 6, x - 14, top - 6, x - 16, top + 2);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 5);
-    cairo_stroke_preserve(cr);
-    setColour(cr, hex(0x23283c));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    rimmedStroke(cr, hex(0x23283c), 3, 5);
     polygonPath(cr, {{x - 22, top + 2}, {x - 10, top + 2}, {x - 12, top + 12}, {x - 20, top + 12}});
     fillStroke(cr, hex(0xffe7a0), ink(), 1.4);
     roundedRect(cr, x - 6, baseY - 4, 12, 5, 2, hex(0x23283c), 1.2);

@@ -24,12 +24,12 @@ void vignette(cairo_t* cr, double w, double h, double strength);
 
 // Deterministic pseudo-random numbers for the scenery.
 class Dice {
-  public:
+public:
     explicit Dice(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
     double real();  // [0, 1)
     double between(double lo, double hi) { return lo + (hi - lo) * real(); }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

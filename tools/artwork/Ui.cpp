@@ -42,9 +42,7 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
     roundedRectPath(cr, left, top, bodyW, bodyH, r);
     fillVertical(cr, body.shaded(1.25), body, top, top + bodyH);
     roundedRectPath(cr, left, top, bodyW, bodyH, r);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), lw);
     roundedRectPath(cr, left + bodyW * 0.08, top + bodyH * 0.1, bodyW * 0.84, bodyH * 0.3, r * 0.5);
     fillOnly(cr, hex(0xffffff, 0.22));
 
@@ -79,9 +77,7 @@ void drawRoundButton(cairo_t* cr, double cx, double cy, double r, const Colour& 
     const Colour face = pressed ? body.shaded(0.82) : body;
     fillVertical(cr, face.shaded(1.25), face, cy - rr, cy + rr);
     ellipsePath(cr, cx, cy - edge / 2 + shift, rr, rr);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), lw);
     if (icon) icon(cr, cx, cy - edge / 2 + shift, rr * 1.1);
 }
 
@@ -89,13 +85,9 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, double radiu
     roundedRectPath(cr, x + 1.5, y + 1.5, w - 3, h - 3, radius);
     fillVertical(cr, hex(0x2a3a78, 0.92), hex(0x141c44, 0.92), y, y + h);
     roundedRectPath(cr, x + 1.5, y + 1.5, w - 3, h - 3, radius);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    strokeOnly(cr, ink(), 3);
     roundedRectPath(cr, x + 4.5, y + 4.5, w - 9, h - 9, radius - 3);
-    setColour(cr, hex(0x8fb4ff, 0.8));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0x8fb4ff, 0.8), 1.5);
 }
 
 void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, double size,
@@ -114,14 +106,7 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
 namespace {
 
 void strokeIcon(cairo_t* cr, double width) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, width + 2.2);
-    cairo_stroke_preserve(cr);
-    setColour(cr, hex(0xffffff));
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    rimmedStroke(cr, hex(0xffffff), width, width + 2.2);
 }
 
 }  // namespace

@@ -15,12 +15,7 @@ void lamp(cairo_t* cr, bool on) {
     const Colour tube = on ? hex(0xb9a4ff) : hex(0x4a4468);
     // Hanger.
     ellipsePath(cr, 86, 25, 7, 6);
-    setColour(cr, ink());
-    cairo_set_line_width(cr, 4.5);
-    cairo_stroke_preserve(cr);
-    setColour(cr, hex(0x9aa3b5));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    rimmedStroke(cr, hex(0x9aa3b5), 2.5, 4.5);
     if (on) glow(cr, 86, 96, 62, hex(0x8f7bff, 0.55));
     // Roof and base caps.
     polygonPath(cr, {{60, 34}, {112, 34}, {130, 50}, {42, 50}});
@@ -62,9 +57,7 @@ void bolt(cairo_t* cr, Point from, double degrees, double length, int seed) {
     setColour(cr, hex(0x7a5cff, 0.7));
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
-    setColour(cr, hex(0xffffff));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokeOnly(cr, hex(0xffffff), 2);
 }
 
 void sparks(cairo_t* cr, bool large) {

@@ -13,19 +13,20 @@ struct Step {
 };
 
 void bass(Buffer& b, double start, double seconds, double note, double amp) {
-    Tone t;
-    t.start = start;
-    t.duration = seconds;
-    t.freq = midi(note);
-    t.wave = Wave::Triangle;
-    t.amp = amp;
-    t.env = {0.005, 0.05, seconds * 0.7};
-    tone(b, t);
-    Tone body = t;
-    body.wave = Wave::Sine;
-    body.freq = midi(note - 12);
-    body.amp = amp * 0.5;
-    tone(b, body);
+    const Envelope env{0.005, 0.05, seconds * 0.7};
+    tone(b, {.start = start,
+             .duration = seconds,
+             .freq = midi(note),
+             .wave = Wave::Triangle,
+             .amp = amp,
+             .env = env});
+    // An octave below, for body.
+    tone(b, {.start = start,
+             .duration = seconds,
+             .freq = midi(note - 12),
+             .wave = Wave::Sine,
+             .amp = amp * 0.5,
+             .env = env});
 }
 
 void pluck(Buffer& b, double start, double seconds, double note, double amp) {
@@ -33,14 +34,12 @@ void pluck(Buffer& b, double start, double seconds, double note, double amp) {
 }
 
 void lead(Buffer& b, double start, double seconds, double note, double amp) {
-    Tone t;
-    t.start = start;
-    t.duration = seconds;
-    t.freq = midi(note);
-    t.wave = Wave::Square;
-    t.amp = amp;
-    t.env = {0.005, 0.04, seconds * 0.9};
-    tone(b, t);
+    tone(b, {.start = start,
+             .duration = seconds,
+             .freq = midi(note),
+             .wave = Wave::Square,
+             .amp = amp,
+             .env = {0.005, 0.04, seconds * 0.9}});
 }
 
 // Sneaky night-time walk: a walking bass, brushed drums and a pizzicato tune in D minor.
@@ -114,43 +113,38 @@ void gameLoop(Buffer& b) {
 void menuIntro(Buffer& b) {
     const double notes[] = {62, 65, 69, 74};
     for (int i = 0; i < 4; ++i) fm(b, i * 0.11, 1.4 - i * 0.11, midi(notes[i]), 2, 1.4, 0.3, 0.35);
-    Noise shimmer;
-    shimmer.start = 0.33;
-    shimmer.duration = 1.1;
-    shimmer.amp = 0.1;
-    shimmer.lowCut = 6000;
-    shimmer.env = {0.01, 0.5, 0.4};
-    shimmer.seed = 77;
-    noise(b, shimmer);
+    // A shimmer of high noise over the chord.
+    noise(b, {.start = 0.33,
+              .duration = 1.1,
+              .amp = 0.1,
+              .env = {0.01, 0.5, 0.4},
+              .lowCut = 6000,
+              .seed = 77});
 }
 
 void gameIntro(Buffer& b) {
+    // Two beeps, then "go" with a cymbal.
     for (double t : {0.0, 0.5}) {
-        Tone beepTone;
-        beepTone.start = t;
-        beepTone.duration = 0.2;
-        beepTone.freq = 440;
-        beepTone.wave = Wave::Square;
-        beepTone.amp = 0.35;
-        tone(b, beepTone);
+        tone(b, {.start = t,
+                 .duration = 0.2,
+                 .freq = 440,
+                 .wave = Wave::Square,
+                 .amp = 0.35,
+                 .env = {}});
     }
-    Tone go;
-    go.start = 1.0;
-    go.duration = 0.7;
-    go.freq = 880;
-    go.wave = Wave::Square;
-    go.amp = 0.35;
-    go.env = {0.005, 0.3, 0};
-    tone(b, go);
+    tone(b, {.start = 1.0,
+             .duration = 0.7,
+             .freq = 880,
+             .wave = Wave::Square,
+             .amp = 0.35,
+             .env = {0.005, 0.3, 0}});
     kick(b, 1.0, 0.7);
-    Noise cymbal;
-    cymbal.start = 1.0;
-    cymbal.duration = 0.9;
-    cymbal.amp = 0.2;
-    cymbal.lowCut = 5000;
-    cymbal.env = {0.002, 0.3, 0.3};
-    cymbal.seed = 88;
-    noise(b, cymbal);
+    noise(b, {.start = 1.0,
+              .duration = 0.9,
+              .amp = 0.2,
+              .env = {0.002, 0.3, 0.3},
+              .lowCut = 5000,
+              .seed = 88});
 }
 
 }  // namespace

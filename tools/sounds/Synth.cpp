@@ -168,37 +168,31 @@ void vowel(Buffer& b, double start, double duration, double f0, double f0End, do
 }
 
 void kick(Buffer& b, double start, double amp) {
-    Tone t;
-    t.start = start;
-    t.duration = 0.22;
-    t.freq = 140;
-    t.freqEnd = 45;
-    t.amp = amp;
-    t.env = {0.002, 0.04, 0.08};
-    tone(b, t);
+    tone(b, {.start = start,
+             .duration = 0.22,
+             .freq = 140,
+             .freqEnd = 45,
+             .amp = amp,
+             .env = {0.002, 0.04, 0.08}});
 }
 
 void snare(Buffer& b, double start, double amp, std::uint32_t seed) {
-    Noise n;
-    n.start = start;
-    n.duration = 0.18;
-    n.amp = amp;
-    n.env = {0.002, 0.03, 0.05};
-    n.lowCut = 900;
-    n.highCut = 7000;
-    n.seed = seed;
-    noise(b, n);
+    noise(b, {.start = start,
+              .duration = 0.18,
+              .amp = amp,
+              .env = {0.002, 0.03, 0.05},
+              .lowCut = 900,
+              .highCut = 7000,
+              .seed = seed});
 }
 
 void hat(Buffer& b, double start, double amp, std::uint32_t seed) {
-    Noise n;
-    n.start = start;
-    n.duration = 0.05;
-    n.amp = amp;
-    n.env = {0.001, 0.02, 0.015};
-    n.lowCut = 6000;
-    n.seed = seed;
-    noise(b, n);
+    noise(b, {.start = start,
+              .duration = 0.05,
+              .amp = amp,
+              .env = {0.001, 0.02, 0.015},
+              .lowCut = 6000,
+              .seed = seed});
 }
 
 }  // namespace synth
