@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/display/DisplayConstructors.hpp"
@@ -47,10 +48,6 @@ platform::ReferencePoint anchorOf(const std::string& align) {
     if (align == "left") return platform::ReferencePoint::CenterLeft;
     if (align == "right") return platform::ReferencePoint::CenterRight;
     return platform::ReferencePoint::Center;
-}
-
-double globalNumber(const char* name) {
-    return globals()->get(name).toNumber().value_or(0);
 }
 
 template <class Made>
@@ -155,7 +152,7 @@ std::shared_ptr<platform::Image> GVUI::newImageAllRect(const platform::GroupPtr&
     } else {
         image = platform::display::newImageRect(parent, fileName, width, height);
     }
-    if (image) image->setPosition(globalNumber("centerX"), globalNumber("centerY"));
+    if (image) image->setPosition(globalNumber("centerX", 0), globalNumber("centerY", 0));
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include "gvkit/GVUtilNumberFormat.hpp"
 #include "gvkit/GVUtilTimeStamp.hpp"
 #include "gvkit/GVUtilTrimmedImage.hpp"
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"
@@ -51,10 +52,6 @@ TablePtr frameRecord(const TablePtr& descriptor, double index) {
     const auto frames = sheet ? sheet->table("frames") : nullptr;
     if (!frames || index < 1 || index != std::floor(index)) return nullptr;
     return frames->at(static_cast<std::size_t>(index)).toTable();
-}
-
-double screenGlobal(const char* name, double fallback) {
-    return globals()->numberOr(name, fallback);
 }
 
 std::string keyText(const Value& key) {
@@ -264,8 +261,8 @@ std::shared_ptr<platform::Image> GVUtil::bgImageFromImageSheet(const Value& imag
     check(image != nullptr, kModule, "bgImageFromImageSheet",
           "no frame \"" + frameName + "\" in the descriptor");
     const auto& m = platform::display::stage().metrics();
-    const double s = fillProportion(screenGlobal("screenWidth", m.actualContentWidth),
-                                    screenGlobal("screenHeight", m.actualContentHeight),
+    const double s = fillProportion(globalNumber("screenWidth", m.actualContentWidth),
+                                    globalNumber("screenHeight", m.actualContentHeight),
                                     image->width(), image->height());
     image->setScale(s, s);
     return image;
@@ -283,12 +280,12 @@ std::shared_ptr<platform::Image> GVUtil::bgImageFromImageName(const std::string&
     }
     const auto& m = stage.metrics();
     const double s =
-        fillProportion(screenGlobal("screenWidth", m.actualContentWidth),
-                       screenGlobal("screenHeight", m.actualContentHeight), bgWidth, bgHeight);
+        fillProportion(globalNumber("screenWidth", m.actualContentWidth),
+                       globalNumber("screenHeight", m.actualContentHeight), bgWidth, bgHeight);
     auto image = platform::display::newImageRect(nullptr, fileName, bgWidth * s, bgHeight * s);
     if (image) {
-        image->setPosition(screenGlobal("centerX", m.contentCenterX()),
-                           screenGlobal("centerY", m.contentCenterY()));
+        image->setPosition(globalNumber("centerX", m.contentCenterX()),
+                           globalNumber("centerY", m.contentCenterY()));
     }
     return image;
 }
@@ -394,7 +391,7 @@ void GVUtil::depressButton(const platform::DisplayObjectPtr& button, const std::
         event->set("phase", phase);
         event->set("x", 0);
         event->set("y", member->contentBounds().yMax +
-                            screenGlobal("screenHeight", m.actualContentHeight));
+                            globalNumber("screenHeight", m.actualContentHeight));
         event->set("target", Value(member));
         member->dispatchEvent(event);
         touches.clearFocus(*member);
