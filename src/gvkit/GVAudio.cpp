@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gvkit/GVDevices.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"
@@ -16,11 +17,6 @@ namespace {
 constexpr const char* kModule = "GVAudio";
 constexpr const char* kBgmKey = "kGVBgmEnabled";
 constexpr const char* kSfxKey = "kGVSfxEnabled";
-
-bool deviceFlag(const char* flag) {
-    const auto devices = globalTable("platform");
-    return devices && devices->truthy(flag);
-}
 
 std::string titleText(const Value& title) {
     return title.isString() ? title.asString() : title.describe();
@@ -42,7 +38,7 @@ GVAudio::GVAudio(std::shared_ptr<GVSettingsFile> settings, TablePtr config)
       config_(std::move(config)),
       audio_(platform::Runtime::current().service<platform::Audio>()),
       media_(platform::Runtime::current()) {
-    if (deviceFlag("ios") && !config_->truthy("disableMixMode")) {
+    if (GVDevices::has("ios") && !config_->truthy("disableMixMode")) {
         audio_.setAmbientMix();
         otherAudioAtLaunch_ = audio_.otherAudioIsPlaying();
     }
@@ -128,7 +124,7 @@ bool GVAudio::isMuted(const TablePtr& soundInfo) const {
 }
 
 bool GVAudio::usesMedia(const TablePtr& soundInfo) const {
-    return deviceFlag("android") && !soundInfo->truthy("isBackground") &&
+    return GVDevices::has("android") && !soundInfo->truthy("isBackground") &&
            soundInfo->has("mediaAPIType");
 }
 
