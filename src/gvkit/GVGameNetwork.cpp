@@ -130,8 +130,7 @@ void GVGameNetwork::postHighScore(const Value& boardKey, double score) {
     check(!boardKey.isNil(), kModule, "postHighScore", "boardID cannot be nil");
     const auto board = leaderboards_->table(boardKey);
     check(board != nullptr, kModule, "postHighScore",
-          "No leaderboard was found with boardID " +
-              (boardKey.isString() ? boardKey.asString() : boardKey.describe()));
+          "No leaderboard was found with boardID " + boardKey.describe());
     const auto id = gameCenterId(board);
     if (gameCenter_ && id) network().setHighScore(*id, score);
 }

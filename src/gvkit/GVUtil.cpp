@@ -54,10 +54,6 @@ TablePtr frameRecord(const TablePtr& descriptor, double index) {
     return frames->at(static_cast<std::size_t>(index)).toTable();
 }
 
-std::string keyText(const Value& key) {
-    return key.isString() ? key.asString() : key.describe();
-}
-
 void printEntries(const TablePtr& table, const std::string& indent, const TablePtr& skipKeys,
                   std::set<const Table*>& printed) {
     if (!printed.insert(table.get()).second) {
@@ -65,7 +61,7 @@ void printEntries(const TablePtr& table, const std::string& indent, const TableP
         return;
     }
     for (const auto& [key, value] : table->entries()) {
-        const std::string k = keyText(key);
+        const std::string k = key.describe();
         if (value.isTable()) {
             if (skipKeys && skipKeys->has(key)) {
                 platform::print(indent + "[" + k + "] => (skipped)");
