@@ -25,4 +25,10 @@ std::shared_ptr<GVAnalytics> GVAnalytics::load() {
     return std::make_shared<GVAnalytics>();
 }
 
+void GVAnalytics::logEvent(const std::string& name, const TablePtr& parameters) {
+    if (auto analytics = global<platform::Analytics>("analytics")) {
+        analytics->logEvent(name, parameters);
+    }
+}
+
 }  // namespace gv

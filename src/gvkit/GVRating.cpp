@@ -2,13 +2,13 @@
 
 #include <ctime>
 
+#include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/net/Base64.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/services/Analytics.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/StoreRating.hpp"
 #include "platform/services/SystemServices.hpp"
@@ -49,10 +49,6 @@ std::time_t timeOf(const TablePtr& date) {
 
 std::time_t now() {
     return static_cast<std::time_t>(platform::Runtime::current().epochSeconds());
-}
-
-void logAnalytics(const char* name) {
-    if (auto analytics = global<platform::Analytics>("analytics")) analytics->logEvent(name);
 }
 
 bool isAmazonBuild() {
@@ -169,17 +165,17 @@ void GVRating::displayRateAlert(const std::string& trigger) {
 void GVRating::answer(const std::string& trigger, int button) {
     if (button == 1) {
         rate();
-        logAnalytics("Rate-Yes");
+        GVAnalytics::logEvent("Rate-Yes");
     } else if (button == 2) {
         if (trigger == kEventDays) {
             resetDaysEvent();
         } else {
             resetEvent(trigger);
         }
-        logAnalytics("Rate-Later");
+        GVAnalytics::logEvent("Rate-Later");
     } else if (button == 3) {
         cancelRate();
-        logAnalytics("Rate-Never");
+        GVAnalytics::logEvent("Rate-Never");
     }
 }
 
