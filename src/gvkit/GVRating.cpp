@@ -5,6 +5,7 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/StoreBuild.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/net/Base64.hpp"
@@ -49,11 +50,6 @@ std::time_t timeOf(const TablePtr& date) {
 
 std::time_t now() {
     return static_cast<std::time_t>(platform::Runtime::current().epochSeconds());
-}
-
-bool isAmazonBuild() {
-    const auto store = globalTable("GVStore");
-    return store && store->truthy("amazon");
 }
 
 }  // namespace
@@ -186,9 +182,9 @@ void GVRating::rate() {
     request.iOSAppId = app ? app->stringOr("appstoreID", "") : "";
     if (app && app->get("nookAppEAN").isString()) request.nookAppEAN = app->string("nookAppEAN");
     request.androidAppPackageName = app ? app->stringOr("androidBundle", "") : "";
-    request.supportedAndroidStores = {isAmazonBuild() ? "amazon" : "google"};
+    request.supportedAndroidStores = {storeBuildIs("amazon") ? "amazon" : "google"};
     const bool shown = runtime.service<platform::StoreRating>().showPopup(request);
-    if (!shown && isAmazonBuild()) {
+    if (!shown && storeBuildIs("amazon")) {
         std::string store = runtime.service<platform::ServiceSettings>().value(kAmazonStoreHost);
         while (!store.empty() && store.back() == '/') store.pop_back();
         runtime.service<platform::SystemServices>().openURL(
