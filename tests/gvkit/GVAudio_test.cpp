@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssertionOf.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -11,6 +12,7 @@
 using gv::GVAudio;
 using gv::Table;
 using gv::Value;
+using testing_support::assertionOf;
 
 namespace {
 
@@ -62,16 +64,6 @@ struct AudioFixture : ::testing::Test {
         return "";
     }
 };
-
-template <class F>
-std::string assertionOf(F&& f) {
-    try {
-        f();
-    } catch (const gv::AssertionError& e) {
-        return e.what();
-    }
-    return "no assertion";
-}
 
 }  // namespace
 

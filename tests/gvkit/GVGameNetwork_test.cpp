@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "AssertionOf.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -16,6 +17,7 @@
 using gv::Table;
 using gv::TablePtr;
 using gv::Value;
+using testing_support::assertionOf;
 
 namespace {
 
@@ -58,15 +60,6 @@ struct NetworkStart {
     }
 };
 
-void expectError(const std::function<void()>& act, const char* message) {
-    try {
-        act();
-        ADD_FAILURE() << "no error";
-    } catch (const gv::AssertionError& e) {
-        EXPECT_STREQ(e.what(), message);
-    }
-}
-
 }  // namespace
 
 TEST(GVGameNetwork, ScoresGoOnlyToGameCenterBoardsOnIOS) {
@@ -97,11 +90,11 @@ TEST(GVGameNetwork, ScoresGoOnlyToGameCenterBoardsOnIOS) {
 TEST(GVGameNetwork, ABoardKeyMustBeGivenAndKnown) {
     NetworkStart start(true);
     const auto module = start.module();
-    expectError([&] { module->postHighScore(Value(), 1); },
-                "ERROR : GVGameNetwork : postHighScore - boardID cannot be nil");
-    expectError([&] { module->postHighScore("highScoreNight", 1); },
-                "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
-                "highScoreNight");
+    EXPECT_EQ(assertionOf([&] { module->postHighScore(Value(), 1); }),
+              "ERROR : GVGameNetwork : postHighScore - boardID cannot be nil");
+    EXPECT_EQ(assertionOf([&] { module->postHighScore("highScoreNight", 1); }),
+              "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
+              "highScoreNight");
 }
 
 TEST(GVGameNetwork, WithoutAGameNetworkEveryOperationDoesNothing) {
