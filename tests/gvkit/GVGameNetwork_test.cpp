@@ -1,11 +1,11 @@
 #include "gvkit/GVGameNetwork.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "AssertionOf.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -17,7 +17,8 @@
 using gv::Table;
 using gv::TablePtr;
 using gv::Value;
-using testing_support::assertionOf;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -90,11 +91,13 @@ TEST(GVGameNetwork, ScoresGoOnlyToGameCenterBoardsOnIOS) {
 TEST(GVGameNetwork, ABoardKeyMustBeGivenAndKnown) {
     NetworkStart start(true);
     const auto module = start.module();
-    EXPECT_EQ(assertionOf([&] { module->postHighScore(Value(), 1); }),
-              "ERROR : GVGameNetwork : postHighScore - boardID cannot be nil");
-    EXPECT_EQ(assertionOf([&] { module->postHighScore("highScoreNight", 1); }),
-              "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
-              "highScoreNight");
+    EXPECT_THAT([&] { module->postHighScore(Value(), 1); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVGameNetwork : postHighScore - boardID cannot be nil")));
+    EXPECT_THAT([&] { module->postHighScore("highScoreNight", 1); },
+                ThrowsMessage<gv::AssertionError>(StrEq(
+                    "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
+                    "highScoreNight")));
 }
 
 TEST(GVGameNetwork, WithoutAGameNetworkEveryOperationDoesNothing) {
