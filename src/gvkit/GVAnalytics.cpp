@@ -1,6 +1,7 @@
 #include "gvkit/GVAnalytics.hpp"
 
 #include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/StoreBuild.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/services/Analytics.hpp"
@@ -13,16 +14,17 @@ std::shared_ptr<GVAnalytics> GVAnalytics::load() {
     auto& analytics = runtime.service<platform::Analytics>();
     setGlobal("analytics", runtime.findService<platform::Analytics>());
 
-    const auto store = globalTable("GVStore");
-    const auto keys = globalTable("configGVAnalytics");
-    const std::pair<const char*, const char*> stores[] = {
-        {"google", "android"}, {"apple", "iOS"}, {"amazon", "amazon"}};
-    for (const auto& [flag, key] : stores) {
-        if (!store || !store->truthy(flag)) continue;
-        analytics.init(keys ? keys->stringOr(key, "") : "");
-        break;
+    if (const auto key = storeConfigKey()) {
+        const auto keys = globalTable("configGVAnalytics");
+        analytics.init(keys ? keys->stringOr(*key, "") : "");
     }
     return std::make_shared<GVAnalytics>();
+}
+
+void GVAnalytics::logEvent(const std::string& name, const TablePtr& parameters) {
+    if (auto analytics = global<platform::Analytics>("analytics")) {
+        analytics->logEvent(name, parameters);
+    }
 }
 
 }  // namespace gv

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <string>
+
 #include "platform/core/Module.hpp"
+#include "platform/core/Table.hpp"
 
 namespace gv {
 
@@ -12,6 +15,9 @@ namespace gv {
 class GVAnalytics : public Module {
 public:
     static std::shared_ptr<GVAnalytics> load();
+
+    // Logs the event to the published `analytics`; nothing while it is not published.
+    static void logEvent(const std::string& name, const TablePtr& parameters = nullptr);
 };
 
 }  // namespace gv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gvkit/GVDevices.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"
@@ -16,15 +17,6 @@ namespace {
 constexpr const char* kModule = "GVAudio";
 constexpr const char* kBgmKey = "kGVBgmEnabled";
 constexpr const char* kSfxKey = "kGVSfxEnabled";
-
-bool deviceFlag(const char* flag) {
-    const auto devices = globalTable("platform");
-    return devices && devices->truthy(flag);
-}
-
-std::string titleText(const Value& title) {
-    return title.isString() ? title.asString() : title.describe();
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ GVAudio::GVAudio(std::shared_ptr<GVSettingsFile> settings, TablePtr config)
       config_(std::move(config)),
       audio_(platform::Runtime::current().service<platform::Audio>()),
       media_(platform::Runtime::current()) {
-    if (deviceFlag("ios") && !config_->truthy("disableMixMode")) {
+    if (GVDevices::has("ios") && !config_->truthy("disableMixMode")) {
         audio_.setAmbientMix();
         otherAudioAtLaunch_ = audio_.otherAudioIsPlaying();
     }
@@ -128,7 +120,7 @@ bool GVAudio::isMuted(const TablePtr& soundInfo) const {
 }
 
 bool GVAudio::usesMedia(const TablePtr& soundInfo) const {
-    return deviceFlag("android") && !soundInfo->truthy("isBackground") &&
+    return GVDevices::has("android") && !soundInfo->truthy("isBackground") &&
            soundInfo->has("mediaAPIType");
 }
 
@@ -161,7 +153,7 @@ platform::SoundPtr GVAudio::loadSound(const Value& title) {
         warn(kModule, "loadSound", "sound file '" + *file + "' could not be loaded!");
         return nullptr;
     }
-    loaded_[titleText(title)] = handle;
+    loaded_[title.describe()] = handle;
     return handle;
 }
 
@@ -201,7 +193,7 @@ std::optional<std::string> GVAudio::pick(const TablePtr& list) {
     } else {
         lastPicks_.emplace_back(list, position);
     }
-    return titleText(list->at(static_cast<std::size_t>(position)));
+    return list->at(static_cast<std::size_t>(position)).describe();
 }
 
 std::optional<GVAudio::Played> GVAudio::playSound(const Value& sound, std::optional<double> volume,
@@ -216,7 +208,7 @@ std::optional<GVAudio::Played> GVAudio::playSound(const Value& sound, std::optio
     const auto soundInfo = entry(title);
     if (!soundInfo) {
         if (config_->get(title).isNil()) {
-            warn(kModule, "playSound", "sound not found for title '" + titleText(title) + "'!");
+            warn(kModule, "playSound", "sound not found for title '" + title.describe() + "'!");
             return std::nullopt;
         }
         loadSound(title);  // a record that is no table: the assertion of loadSound
@@ -226,7 +218,7 @@ std::optional<GVAudio::Played> GVAudio::playSound(const Value& sound, std::optio
     const bool background = soundInfo->truthy("isBackground");
     if (background ? !getEnableBgm() : !getEnableSfx()) return std::nullopt;
 
-    const std::string name = titleText(title);
+    const std::string name = title.describe();
     if (!soundIsLoaded(title)) {
         warn(kModule, "playSound",
              "playing sound was not loaded (will load sound title: '" + name + "')!");
@@ -302,7 +294,7 @@ std::optional<GVAudio::Stopped> GVAudio::stopSound(const Value& title, bool disp
     }
     if (soundInfo->has("fadeout"))
         return stopWithFadeOut(title, soundInfo->get("fadeout"), dispose);
-    const std::string name = titleText(title);
+    const std::string name = title.describe();
     const auto stopped = stopChannels(channelsOf(name));
     if (dispose) {
         releaseHandle(name);
@@ -321,7 +313,7 @@ std::optional<GVAudio::Stopped> GVAudio::stopWithFadeOut(const Value& title, con
         if (soundInfo->get("mediaAPIType") == Value("sound")) media_.stopSound();
         return std::nullopt;
     }
-    const std::string name = titleText(title);
+    const std::string name = title.describe();
     const auto channels = channelsOf(name);
     for (const int channel : channels) {
         audio_.fadeOut(channel, time.asNumber());
@@ -332,14 +324,14 @@ std::optional<GVAudio::Stopped> GVAudio::stopWithFadeOut(const Value& title, con
 }
 
 void GVAudio::pauseSound(const Value& title) {
-    pauseChannels(channelsOf(titleText(title)));
+    pauseChannels(channelsOf(title.describe()));
 }
 void GVAudio::resumeSound(const Value& title) {
-    resumeChannels(channelsOf(titleText(title)));
+    resumeChannels(channelsOf(title.describe()));
 }
 
 void GVAudio::setSoundVolume(const Value& title, double volume) {
-    for (const int channel : channelsOf(titleText(title))) audio_.setVolume(channel, volume);
+    for (const int channel : channelsOf(title.describe())) audio_.setVolume(channel, volume);
 }
 
 GVAudio::Stopped GVAudio::stopChannels(const std::vector<int>& channels) {
@@ -384,11 +376,11 @@ void GVAudio::stopGroup(const Value& group, bool dispose) {
 
 void GVAudio::muteGroup(const Value& group, bool keepPlaying) {
     if (!keepPlaying) stopGroup(group);
-    mutedGroups.insert(titleText(group));
+    mutedGroups.insert(group.describe());
 }
 
 void GVAudio::unmuteGroup(const Value& group) {
-    mutedGroups.erase(titleText(group));
+    mutedGroups.erase(group.describe());
 }
 
 GVAudio::Stopped GVAudio::stopLoaded(Kind kind, bool dispose) {

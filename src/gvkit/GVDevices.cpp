@@ -49,4 +49,9 @@ GVDevices::GVDevices() {
     setGlobal("platform", record);
 }
 
+bool GVDevices::has(const char* flag) {
+    const auto devices = globalTable("platform");
+    return devices && devices->truthy(flag);
+}
+
 }  // namespace gv

@@ -8,11 +8,14 @@ namespace gv {
 // `platform`: `name` (the platform name in lower case), one of `android`, `ios`, `win`, `mac`
 // (true; the others absent), `iPad` and `tablet`.
 class GVDevices : public Module {
-  public:
+public:
     // A display diagonal from which on an Android device counts as a tablet, in inches.
     static constexpr double kTabletInches = 7;
 
     GVDevices();
+
+    // Whether the published `platform` record sets the flag; false while it is not published.
+    static bool has(const char* flag);
 };
 
 }  // namespace gv

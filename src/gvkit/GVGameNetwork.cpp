@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "gvkit/GVDevices.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVTable.hpp"
@@ -28,11 +29,6 @@ std::optional<std::string> gameCenterId(const TablePtr& entry) {
     if (id.isString() && !id.asString().empty()) return id.asString();
     if (id.isNumber()) return formatNumber(id.asNumber());
     return std::nullopt;
-}
-
-bool isIOS() {
-    const auto devices = globalTable("platform");
-    return devices && devices->truthy("ios");
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ void GVGameNetwork::loadAchievements() {
     GVTable::insertDefaultKeys(state(), achievements_);
     saveState();
 
-    if (!isIOS()) return;
+    if (!GVDevices::has("ios")) return;
     gameCenter_ = true;
     network().init(kGameCenter,
                    [weak = std::weak_ptr<GVGameNetwork>(std::static_pointer_cast<GVGameNetwork>(
@@ -134,8 +130,7 @@ void GVGameNetwork::postHighScore(const Value& boardKey, double score) {
     check(!boardKey.isNil(), kModule, "postHighScore", "boardID cannot be nil");
     const auto board = leaderboards_->table(boardKey);
     check(board != nullptr, kModule, "postHighScore",
-          "No leaderboard was found with boardID " +
-              (boardKey.isString() ? boardKey.asString() : boardKey.describe()));
+          "No leaderboard was found with boardID " + boardKey.describe());
     const auto id = gameCenterId(board);
     if (gameCenter_ && id) network().setHighScore(*id, score);
 }

@@ -1,5 +1,6 @@
 #include "gvkit/GVLoadingScreen.hpp"
 
+#include "gvkit/GVDevices.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Globals.hpp"
@@ -30,11 +31,6 @@ const std::array<const char*, 15> GVLoadingScreen::kMessages = {
 };
 
 namespace {
-
-bool deviceFlag(const char* flag) {
-    const auto devices = globalTable("platform");
-    return devices && devices->truthy(flag);
-}
 
 // Starts a tracked tween through the library's tween wrapper, or the platform's engine without it.
 void tween(const std::shared_ptr<platform::Animatable>& target, platform::TweenParams params) {
@@ -81,7 +77,7 @@ GVLoadingScreen::LaunchImage GVLoadingScreen::launchImageFor(bool landscape, boo
 
 void GVLoadingScreen::gotoSceneWithLoading(const std::string& scene, const TablePtr& options) {
     auto& scenes = platform::Runtime::current().service<platform::SceneManager>();
-    if (!deviceFlag("ios") && !deviceFlag("android")) {
+    if (!GVDevices::has("ios") && !GVDevices::has("android")) {
         scenes.gotoScene(scene);
         return;
     }
@@ -103,9 +99,9 @@ void GVLoadingScreen::build(const TablePtr& options) {
     overlay_->toFront();
 
     // The launch picture: the first file of its row that exists.
-    const auto image =
-        launchImageFor(screenWidth > screenHeight, deviceFlag("android"), deviceFlag("iPad"),
-                       screenWidth, screenHeight, 1.0 / metrics.pixelScale <= 0.5);
+    const auto image = launchImageFor(screenWidth > screenHeight, GVDevices::has("android"),
+                                      GVDevices::has("iPad"), screenWidth, screenHeight,
+                                      1.0 / metrics.pixelScale <= 0.5);
     auto& folders = runtime.service<platform::Folders>();
     for (const auto& file : image.files) {
         if (!platform::Files::exists(folders.pathForFile(file))) continue;

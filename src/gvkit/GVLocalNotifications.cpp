@@ -19,10 +19,6 @@ platform::Runtime& runtime() {
     return platform::Runtime::current();
 }
 
-std::string nameText(const Value& name) {
-    return name.isString() ? name.asString() : name.describe();
-}
-
 }  // namespace
 
 std::shared_ptr<GVLocalNotifications> GVLocalNotifications::load() {
@@ -41,14 +37,14 @@ GVLocalNotifications::GVLocalNotifications(std::shared_ptr<GVSettingsFile> setti
 TablePtr GVLocalNotifications::optionsOf(const Value& name) const {
     const auto entry = config_ && !name.isNil() ? config_->table(name) : nullptr;
     check(entry != nullptr, kModule, "getOptionsOfNotif",
-          "Local Notification not found for title '" + nameText(name) + "'!");
+          "Local Notification not found for title '" + name.describe() + "'!");
     return entry;
 }
 
 void GVLocalNotifications::schedule(const Value& name, const TablePtr& options,
                                     std::int64_t fireTime) {
     runtime().service<platform::LocalNotifications>().schedule(
-        {nameText(name), fireTime, options->get("alert"), options->get("badge"),
+        {name.describe(), fireTime, options->get("alert"), options->get("badge"),
          options->get("sound")});
 }
 

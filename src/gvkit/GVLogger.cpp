@@ -35,10 +35,6 @@ const char* tagOfLevel(const Value& level) {
     return nullptr;
 }
 
-std::string textOf(const Value& v) {
-    return v.isString() ? v.asString() : v.describe();
-}
-
 void appendToLogFile(const std::string& text) {
     const auto path =
         platform::Files::pathIn(platform::Runtime::current().service<platform::Folders>(),
@@ -69,7 +65,7 @@ std::shared_ptr<GVLogger> GVLogger::load() {
     for (const auto& l : kLevels) setGlobal(l.global, l.name);
     setGlobal("customPrint", makeFunction([](const Args& args) {
                   Args values(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-                  customPrint(textOf(arg(args, 0)), values);
+                  customPrint(arg(args, 0).describe(), values);
                   return Value();
               }));
     const auto config = globalTable("configGV");
@@ -90,7 +86,7 @@ void GVLogger::customPrint(const std::string& tag, const Args& values) {
             for (std::size_t l = 1; l < lines.size(); ++l) platform::print(lines[l]);
             continue;
         }
-        const std::string text = textOf(values[i]);
+        const std::string text = values[i].describe();
         platform::print(prefix + text);
         appendToLogFile(text);
     }

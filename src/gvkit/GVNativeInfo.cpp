@@ -1,7 +1,7 @@
 #include "gvkit/GVNativeInfo.hpp"
 
+#include "gvkit/GVDevices.hpp"
 #include "platform/core/Console.hpp"
-#include "platform/core/Globals.hpp"
 #include "platform/core/Table.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/services/NativeExtensions.hpp"
@@ -22,8 +22,7 @@ std::string GVNativeInfo::getUserAgent() const {
                              ? extension->get("getUserAgent").call()
                              : Value();
     if (auto text = answer.toString(); text && !text->empty()) return *text;
-    const auto devices = globalTable("platform");
-    return devices && devices->truthy("android") ? kAndroidFallback : kIPhoneFallback;
+    return GVDevices::has("android") ? kAndroidFallback : kIPhoneFallback;
 }
 
 }  // namespace gv

@@ -2,13 +2,14 @@
 
 #include <ctime>
 
+#include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/StoreBuild.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/net/Base64.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/services/Analytics.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/StoreRating.hpp"
 #include "platform/services/SystemServices.hpp"
@@ -49,15 +50,6 @@ std::time_t timeOf(const TablePtr& date) {
 
 std::time_t now() {
     return static_cast<std::time_t>(platform::Runtime::current().epochSeconds());
-}
-
-void logAnalytics(const char* name) {
-    if (auto analytics = global<platform::Analytics>("analytics")) analytics->logEvent(name);
-}
-
-bool isAmazonBuild() {
-    const auto store = globalTable("GVStore");
-    return store && store->truthy("amazon");
 }
 
 }  // namespace
@@ -169,17 +161,17 @@ void GVRating::displayRateAlert(const std::string& trigger) {
 void GVRating::answer(const std::string& trigger, int button) {
     if (button == 1) {
         rate();
-        logAnalytics("Rate-Yes");
+        GVAnalytics::logEvent("Rate-Yes");
     } else if (button == 2) {
         if (trigger == kEventDays) {
             resetDaysEvent();
         } else {
             resetEvent(trigger);
         }
-        logAnalytics("Rate-Later");
+        GVAnalytics::logEvent("Rate-Later");
     } else if (button == 3) {
         cancelRate();
-        logAnalytics("Rate-Never");
+        GVAnalytics::logEvent("Rate-Never");
     }
 }
 
@@ -190,9 +182,9 @@ void GVRating::rate() {
     request.iOSAppId = app ? app->stringOr("appstoreID", "") : "";
     if (app && app->get("nookAppEAN").isString()) request.nookAppEAN = app->string("nookAppEAN");
     request.androidAppPackageName = app ? app->stringOr("androidBundle", "") : "";
-    request.supportedAndroidStores = {isAmazonBuild() ? "amazon" : "google"};
+    request.supportedAndroidStores = {storeBuildIs("amazon") ? "amazon" : "google"};
     const bool shown = runtime.service<platform::StoreRating>().showPopup(request);
-    if (!shown && isAmazonBuild()) {
+    if (!shown && storeBuildIs("amazon")) {
         std::string store = runtime.service<platform::ServiceSettings>().value(kAmazonStoreHost);
         while (!store.empty() && store.back() == '/') store.pop_back();
         runtime.service<platform::SystemServices>().openURL(

@@ -5,6 +5,7 @@
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/StoreBuild.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -29,16 +30,10 @@ std::shared_ptr<GVRegister> GVRegister::load() {
 std::optional<std::string> GVRegister::getRegisterURL() {
     const auto urls = globalTable("configGVRegister");
     check(urls != nullptr, kModule, "getRegisterURL", "configGVRegister not found!");
-    const auto store = globalTable("GVStore");
-    const std::pair<const char*, const char*> builds[] = {
-        {"google", "android"}, {"apple", "iOS"}, {"amazon", "amazon"}};
-    for (const auto& [flag, key] : builds) {
-        if (store && store->truthy(flag)) {
-            auto url = urls->string(key);
-            if (url && !url->empty()) return url;
-            return std::nullopt;
-        }
-    }
+    const auto key = storeConfigKey();
+    if (!key) return std::nullopt;
+    auto url = urls->string(*key);
+    if (url && !url->empty()) return url;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVNotification.hpp"
@@ -9,18 +10,11 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/services/Analytics.hpp"
 #include "platform/services/NativeAlerts.hpp"
 
 namespace gv {
 
 namespace {
-
-void logEvent(const std::string& name, const TablePtr& parameters = nullptr) {
-    if (auto analytics = global<platform::Analytics>("analytics")) {
-        analytics->logEvent(name, parameters);
-    }
-}
 
 // Whether the balance covers the whole price, entries of one credit added together.
 bool coversWholePrice(GVCredits& credits, const TablePtr& product) {
@@ -88,7 +82,7 @@ void GVShop::purchaseWithCredits(const TablePtr& product) {
     for (const auto& entry : grants) {
         credits_->addCredits(entry->get("name"), entry->numberOr("quantity", 0));
     }
-    logEvent("shopFakeMoneyPurchased", Table::of({{"name", product->get("name")}}));
+    GVAnalytics::logEvent("shopFakeMoneyPurchased", Table::of({{"name", product->get("name")}}));
     notify(kDidBuy, product);
 }
 
@@ -103,11 +97,12 @@ void GVShop::displayCreditsOffer(const TablePtr& product, const std::optional<st
             auto self = weak.lock();
             if (!self) return;
             if (button == 1) {
-                logEvent("shopCreditsOfferRefuse");
+                GVAnalytics::logEvent("shopCreditsOfferRefuse");
                 self->notify(kDidNotBuy, product);
             } else if (button == 2) {
-                logEvent("shopCreditsOfferAccept",
-                         Table::of({{"name", product ? product->get("name") : Value()}}));
+                GVAnalytics::logEvent(
+                    "shopCreditsOfferAccept",
+                    Table::of({{"name", product ? product->get("name") : Value()}}));
                 if (product) {
                     self->purchaseWithCredits(product);
                 } else {

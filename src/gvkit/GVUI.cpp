@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "gvkit/GVDevices.hpp"
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/display/DisplayConstructors.hpp"
@@ -47,10 +49,6 @@ platform::ReferencePoint anchorOf(const std::string& align) {
     if (align == "left") return platform::ReferencePoint::CenterLeft;
     if (align == "right") return platform::ReferencePoint::CenterRight;
     return platform::ReferencePoint::Center;
-}
-
-double globalNumber(const char* name) {
-    return globals()->get(name).toNumber().value_or(0);
 }
 
 template <class Made>
@@ -139,23 +137,22 @@ std::shared_ptr<platform::Group> GVUI::newParagraph(const std::string& text, dou
 std::shared_ptr<platform::Image> GVUI::newImageAllRect(const platform::GroupPtr& parent,
                                                        const std::string& fileName, double width,
                                                        double height) {
-    const auto devices = globalTable("platform");
     auto variant = [&](const std::string& suffix) {
         std::string name;
         for (const char c : fileName) name += c == '.' ? suffix : std::string(1, c);
         return name;
     };
     std::shared_ptr<platform::Image> image;
-    if (devices && devices->truthy("android")) {
+    if (GVDevices::has("android")) {
         image = platform::display::newImage(parent, variant("_960x540."));
         if (image) image->setScale(320.0 / 540.0, 320.0 / 540.0);
-    } else if (devices && devices->truthy("iPad")) {
+    } else if (GVDevices::has("iPad")) {
         image = platform::display::newImage(parent, variant("_1024x768."));
         if (image) image->setScale(0.46875, 0.46875);
     } else {
         image = platform::display::newImageRect(parent, fileName, width, height);
     }
-    if (image) image->setPosition(globalNumber("centerX"), globalNumber("centerY"));
+    if (image) image->setPosition(globalNumber("centerX", 0), globalNumber("centerY", 0));
     return image;
 }
 

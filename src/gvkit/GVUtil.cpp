@@ -11,6 +11,7 @@
 #include "gvkit/GVUtilNumberFormat.hpp"
 #include "gvkit/GVUtilTimeStamp.hpp"
 #include "gvkit/GVUtilTrimmedImage.hpp"
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"
@@ -53,14 +54,6 @@ TablePtr frameRecord(const TablePtr& descriptor, double index) {
     return frames->at(static_cast<std::size_t>(index)).toTable();
 }
 
-double screenGlobal(const char* name, double fallback) {
-    return globals()->numberOr(name, fallback);
-}
-
-std::string keyText(const Value& key) {
-    return key.isString() ? key.asString() : key.describe();
-}
-
 void printEntries(const TablePtr& table, const std::string& indent, const TablePtr& skipKeys,
                   std::set<const Table*>& printed) {
     if (!printed.insert(table.get()).second) {
@@ -68,7 +61,7 @@ void printEntries(const TablePtr& table, const std::string& indent, const TableP
         return;
     }
     for (const auto& [key, value] : table->entries()) {
-        const std::string k = keyText(key);
+        const std::string k = key.describe();
         if (value.isTable()) {
             if (skipKeys && skipKeys->has(key)) {
                 platform::print(indent + "[" + k + "] => (skipped)");
@@ -264,8 +257,8 @@ std::shared_ptr<platform::Image> GVUtil::bgImageFromImageSheet(const Value& imag
     check(image != nullptr, kModule, "bgImageFromImageSheet",
           "no frame \"" + frameName + "\" in the descriptor");
     const auto& m = platform::display::stage().metrics();
-    const double s = fillProportion(screenGlobal("screenWidth", m.actualContentWidth),
-                                    screenGlobal("screenHeight", m.actualContentHeight),
+    const double s = fillProportion(globalNumber("screenWidth", m.actualContentWidth),
+                                    globalNumber("screenHeight", m.actualContentHeight),
                                     image->width(), image->height());
     image->setScale(s, s);
     return image;
@@ -283,12 +276,12 @@ std::shared_ptr<platform::Image> GVUtil::bgImageFromImageName(const std::string&
     }
     const auto& m = stage.metrics();
     const double s =
-        fillProportion(screenGlobal("screenWidth", m.actualContentWidth),
-                       screenGlobal("screenHeight", m.actualContentHeight), bgWidth, bgHeight);
+        fillProportion(globalNumber("screenWidth", m.actualContentWidth),
+                       globalNumber("screenHeight", m.actualContentHeight), bgWidth, bgHeight);
     auto image = platform::display::newImageRect(nullptr, fileName, bgWidth * s, bgHeight * s);
     if (image) {
-        image->setPosition(screenGlobal("centerX", m.contentCenterX()),
-                           screenGlobal("centerY", m.contentCenterY()));
+        image->setPosition(globalNumber("centerX", m.contentCenterX()),
+                           globalNumber("centerY", m.contentCenterY()));
     }
     return image;
 }
@@ -394,7 +387,7 @@ void GVUtil::depressButton(const platform::DisplayObjectPtr& button, const std::
         event->set("phase", phase);
         event->set("x", 0);
         event->set("y", member->contentBounds().yMax +
-                            screenGlobal("screenHeight", m.actualContentHeight));
+                            globalNumber("screenHeight", m.actualContentHeight));
         event->set("target", Value(member));
         member->dispatchEvent(event);
         touches.clearFocus(*member);

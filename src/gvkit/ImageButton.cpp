@@ -86,7 +86,7 @@ void ImageButton::build(const TablePtr& options) {
 // --- The label ---
 
 void ImageButton::setText(const Value& text) {
-    const std::string shown = text.isString() ? text.asString() : text.describe();
+    const std::string shown = text.describe();
     if (options_->truthy("isBitmapFont")) {
         setBitmapText(shown);
     } else {

@@ -21,7 +21,7 @@ void TextLabel::build(const TablePtr& options) {
     auto makeText = [&](const platform::Colour& tint) {
         platform::TextOptions made;
         const Value text = options->get("text");
-        made.text = text.isString() ? text.asString() : text.describe();
+        made.text = text.describe();
         made.font = options->stringOr("font", platform::kSystemFontBold);
         made.fontSize = options->numberOr("size", 20);
         auto result = platform::Text::create(std::move(made));

@@ -1,5 +1,6 @@
 #include "gvkit/GVAudio.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/audio/RecordingAudioBackend.hpp"
@@ -11,6 +12,8 @@
 using gv::GVAudio;
 using gv::Table;
 using gv::Value;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -63,16 +66,6 @@ struct AudioFixture : ::testing::Test {
     }
 };
 
-template <class F>
-std::string assertionOf(F&& f) {
-    try {
-        f();
-    } catch (const gv::AssertionError& e) {
-        return e.what();
-    }
-    return "no assertion";
-}
-
 }  // namespace
 
 TEST_F(AudioFixture, LoadingPublishesTheModuleWithTheSwitchesOnAndMasterVolumeOne) {
@@ -86,7 +79,8 @@ TEST_F(AudioFixture, LoadingPublishesTheModuleWithTheSwitchesOnAndMasterVolumeOn
 
 TEST_F(AudioFixture, AMissingSoundTableStopsTheLoad) {
     gv::setGlobal("configGVAudio", Value());
-    EXPECT_EQ(assertionOf([] { GVAudio::load(); }), "ERROR : GVAudio - configGVAudio not found!");
+    EXPECT_THAT([] { GVAudio::load(); }, ThrowsMessage<gv::AssertionError>(
+                                             StrEq("ERROR : GVAudio - configGVAudio not found!")));
     EXPECT_FALSE(gv::global<GVAudio>("GVAudio"));
 }
 
@@ -165,12 +159,15 @@ TEST_F(AudioFixture, UnknownTitlesWarnAndBrokenEntriesAreErrors) {
     EXPECT_TRUE(
         app.printedLine("WARNING : GVAudio : playSound - sound not found for title 'nothing'!"));
     EXPECT_FALSE(audio->stopSound("nothing"));
-    EXPECT_EQ(assertionOf([&] { audio->loadSound("nothing"); }),
-              "ERROR : GVAudio : loadSound - soundInfo is not a table!");
-    EXPECT_EQ(assertionOf([&] { audio->loadSound("noFile"); }),
-              "ERROR : GVAudio : loadSound - sound.file not found!");
-    EXPECT_EQ(assertionOf([&] { audio->playSound("disableMixMode"); }),
-              "ERROR : GVAudio : loadSound - soundInfo is not a table!");
+    EXPECT_THAT([&] { audio->loadSound("nothing"); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVAudio : loadSound - soundInfo is not a table!")));
+    EXPECT_THAT([&] { audio->loadSound("noFile"); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVAudio : loadSound - sound.file not found!")));
+    EXPECT_THAT([&] { audio->playSound("disableMixMode"); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVAudio : loadSound - soundInfo is not a table!")));
 }
 
 TEST_F(AudioFixture, AChannelListIsTriedInOrderUpToTheLast) {
@@ -249,9 +246,10 @@ TEST_F(AudioFixture, StoppingRewindsOrReleasesAndFadesReturnAtOnce) {
     EXPECT_TRUE(audio->soundIsLoaded("music"));  // a fade keeps the handle, even with dispose
     audio->stopWithFadeOut("music", 100, true);  // nothing plays it now: dispose releases it
     EXPECT_FALSE(audio->soundIsLoaded("music"));
-    EXPECT_EQ(assertionOf([&] { audio->stopWithFadeOut("music", "soon"); }),
-              "ERROR : GVAudio : fadeOutSound - number expected got string instead in 'time' "
-              "argument!");
+    EXPECT_THAT([&] { audio->stopWithFadeOut("music", "soon"); },
+                ThrowsMessage<gv::AssertionError>(StrEq(
+                    "ERROR : GVAudio : fadeOutSound - number expected got string instead in 'time' "
+                    "argument!")));
 }
 
 TEST_F(AudioFixture, TheRegistryKeepsAChannelWhoseSoundEndedByItself) {

@@ -1,5 +1,6 @@
 #include "gvkit/GVGameNetwork.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,6 +17,8 @@
 using gv::Table;
 using gv::TablePtr;
 using gv::Value;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -58,15 +61,6 @@ struct NetworkStart {
     }
 };
 
-void expectError(const std::function<void()>& act, const char* message) {
-    try {
-        act();
-        ADD_FAILURE() << "no error";
-    } catch (const gv::AssertionError& e) {
-        EXPECT_STREQ(e.what(), message);
-    }
-}
-
 }  // namespace
 
 TEST(GVGameNetwork, ScoresGoOnlyToGameCenterBoardsOnIOS) {
@@ -97,11 +91,13 @@ TEST(GVGameNetwork, ScoresGoOnlyToGameCenterBoardsOnIOS) {
 TEST(GVGameNetwork, ABoardKeyMustBeGivenAndKnown) {
     NetworkStart start(true);
     const auto module = start.module();
-    expectError([&] { module->postHighScore(Value(), 1); },
-                "ERROR : GVGameNetwork : postHighScore - boardID cannot be nil");
-    expectError([&] { module->postHighScore("highScoreNight", 1); },
-                "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
-                "highScoreNight");
+    EXPECT_THAT([&] { module->postHighScore(Value(), 1); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVGameNetwork : postHighScore - boardID cannot be nil")));
+    EXPECT_THAT([&] { module->postHighScore("highScoreNight", 1); },
+                ThrowsMessage<gv::AssertionError>(StrEq(
+                    "ERROR : GVGameNetwork : postHighScore - No leaderboard was found with boardID "
+                    "highScoreNight")));
 }
 
 TEST(GVGameNetwork, WithoutAGameNetworkEveryOperationDoesNothing) {

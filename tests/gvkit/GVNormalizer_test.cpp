@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "support/TestApp.hpp"
@@ -26,43 +27,44 @@ TEST(GVNormalizer, DefaultBucketsRunFromOneToAThousand) {
     EXPECT_EQ(buckets.back(), 1000);
 }
 
+namespace {
+
+// A value at a scale and the buckets it rounds up and down to.
+struct Rounding {
+    double value;
+    double scale;
+    double ceil;
+    double floor;
+};
+
+void expectRoundings(std::span<const Rounding> cases, std::span<const double> buckets) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(GVNormalizer::normalizeCeil(c.value, c.scale, buckets), c.ceil)
+            << c.value << " at scale " << c.scale;
+        EXPECT_EQ(GVNormalizer::normalizeFloor(c.value, c.scale, buckets), c.floor)
+            << c.value << " at scale " << c.scale;
+    }
+}
+
+}  // namespace
+
 TEST(GVNormalizer, RoundsOntoTheDefaultBuckets) {
-    struct Case {
-        double value;
-        double scale;
-        double ceil;
-        double floor;
-    };
-    const Case cases[] = {
+    const Rounding cases[] = {
         {0, 1, 1, 0},          {0.5, 1, 1, 0},        {1, 1, 1, 1},        {20, 1, 20, 20},
         {21, 1, 25, 20},       {24, 1, 25, 20},       {101, 1, 120, 100},  {999, 1, 1000, 900},
         {1000, 1, 1000, 1000}, {5000, 1, 1000, 1000}, {250, 10, 250, 250}, {251, 10, 300, 250},
         {5, 10, 10, 0},        {2e6, 10, 1e4, 1e4},   {-3, 1, 1, 0},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(GVNormalizer::normalizeCeil(c.value, c.scale), c.ceil)
-            << c.value << " at scale " << c.scale;
-        EXPECT_EQ(GVNormalizer::normalizeFloor(c.value, c.scale), c.floor)
-            << c.value << " at scale " << c.scale;
-    }
+    expectRoundings(cases, GVNormalizer::defaultBuckets());
 }
 
 TEST(GVNormalizer, OneBucketList) {
     const std::vector<double> one{5};
-    struct Case {
-        double value;
-        double scale;
-        double ceil;
-        double floor;
-    };
-    const Case cases[] = {
+    const Rounding cases[] = {
         {0, 1, 5, 0},  {4.9, 1, 5, 0},  {5, 1, 5, 5},
         {70, 1, 5, 5}, {49, 10, 50, 0}, {50, 10, 50, 50},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(GVNormalizer::normalizeCeil(c.value, c.scale, one), c.ceil) << c.value;
-        EXPECT_EQ(GVNormalizer::normalizeFloor(c.value, c.scale, one), c.floor) << c.value;
-    }
+    expectRoundings(cases, one);
 }
 
 TEST(GVNormalizer, EmptyBucketListKeepsTheValueAndWarns) {

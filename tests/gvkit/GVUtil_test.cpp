@@ -1,5 +1,6 @@
 #include "gvkit/GVUtil.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -16,6 +17,8 @@
 
 using gv::GVUtil;
 using gv::Value;
+using testing::StrEq;
+using testing::ThrowsMessage;
 using testing_support::TestApp;
 
 namespace {
@@ -49,15 +52,6 @@ struct UtilWorld {
         return GVUtil::imageFromImageSheet(Value(sheet), Value(descriptor), frame, useTrimmedSize);
     }
 };
-
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const gv::AssertionError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 }  // namespace
 
@@ -177,7 +171,8 @@ TEST(GVUtil, ErrorsOfTheImageOperations) {
         {[&] { GVUtil::imageFromImageSheetSize(Value(), Value(descriptor), "zz"); },
          "ERROR : GVUtil : imageFromImageSheetSize - no frame \"zz\" in the descriptor"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error);
+    for (const auto& c : cases)
+        EXPECT_THAT(c.call, ThrowsMessage<gv::AssertionError>(StrEq(c.error)));
 }
 
 TEST(GVUtil, FrameSizesIndexesAndNumberedNames) {
@@ -211,13 +206,16 @@ TEST(GVUtil, FrameSizesIndexesAndNumberedNames) {
         for (std::size_t i = 1; i <= names->length(); ++i) got.push_back(names->at(i).asString());
         EXPECT_EQ(got, c.names) << c.format;
     }
-    EXPECT_EQ(errorOf([] { GVUtil::numberedImageNames("a%d", 1, 2, 0); }),
-              "ERROR : GVUtil : numberedImageNames - step must not be 0");
-    EXPECT_EQ(errorOf([] { GVUtil::numberedImageNames("a%s", 1, 2); }),
-              "ERROR : GVUtil : numberedImageNames - unsupported conversion in \"a%s\"");
-    EXPECT_EQ(errorOf([] { GVUtil::numberedImageNames("%d-%d", 1, 2); }),
-              "ERROR : GVUtil : numberedImageNames - the format \"%d-%d\" needs exactly one "
-              "numeric conversion");
+    EXPECT_THAT([] { GVUtil::numberedImageNames("a%d", 1, 2, 0); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVUtil : numberedImageNames - step must not be 0")));
+    EXPECT_THAT([] { GVUtil::numberedImageNames("a%s", 1, 2); },
+                ThrowsMessage<gv::AssertionError>(StrEq(
+                    "ERROR : GVUtil : numberedImageNames - unsupported conversion in \"a%s\"")));
+    EXPECT_THAT([] { GVUtil::numberedImageNames("%d-%d", 1, 2); },
+                ThrowsMessage<gv::AssertionError>(StrEq(
+                    "ERROR : GVUtil : numberedImageNames - the format \"%d-%d\" needs exactly one "
+                    "numeric conversion")));
     EXPECT_EQ(GVUtil::frameIndexesFromImageSheetByFormat(descriptor, "%d", 1, 3)->length(), 0u);
 }
 
