@@ -278,26 +278,24 @@ void SceneManager::finishOverlay() {
         blocker_.reset();
     }
     if (overlay && overlay->view_) overlay->view_->setVisible(false);
-    if (overlay) {
-        auto event = gv::makeEvent("hide");
-        event->set("phase", "did");
-        if (parent) event->set("parent", gv::Value(parent));
-        overlay->dispatchEvent(event);
-    }
+    if (overlay) sendOverlayHide(overlay, "did");
     auto ended = gv::makeEvent("overlayEnded");
     ended->set("sceneName", name);
     if (parent) parent->dispatchEvent(ended);
     purge(overlay);
 }
 
+// An overlay's hide event names the scene it lay over.
+void SceneManager::sendOverlayHide(const ScenePtr& overlay, const std::string& phase) {
+    auto event = gv::makeEvent("hide");
+    event->set("phase", phase);
+    if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
+    overlay->dispatchEvent(event);
+}
+
 void SceneManager::hideOverlayNow() {
     if (overlay_.empty()) return;
-    if (const ScenePtr overlay = scene(overlay_)) {
-        auto event = gv::makeEvent("hide");
-        event->set("phase", "will");
-        if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
-        overlay->dispatchEvent(event);
-    }
+    if (const ScenePtr overlay = scene(overlay_)) sendOverlayHide(overlay, "will");
     finishOverlay();
 }
 
@@ -310,10 +308,7 @@ void SceneManager::hideOverlay(const SceneOptions& options) {
         hideOverlayNow();
         return;
     }
-    auto event = gv::makeEvent("hide");
-    event->set("phase", "will");
-    if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
-    overlay->dispatchEvent(event);
+    sendOverlayHide(overlay, "will");
     beginTransition();
     queue(
         time,
