@@ -119,30 +119,29 @@ void SceneManager::runSteps() {
             if (step.update) step.update(std::clamp(progress, 0.0, 1.0));
             break;
         }
-        Step finished = std::move(step);
-        steps_.pop_front();
-        if (finished.update) finished.update(1);
-        if (finished.done) finished.done();
+        completeFirstStep();
         // The next step starts where this one ended, in this frame.
         if (!steps_.empty() && !steps_.front().start) steps_.front().start = now;
     }
-    if (steps_.empty() && touchesBlocked_) {
-        touchesBlocked_ = false;
-        runtime_.service<Stage>().touches().unblock();
-    }
+    if (steps_.empty()) endTransition();
+}
+
+void SceneManager::completeFirstStep() {
+    Step finished = std::move(steps_.front());
+    steps_.pop_front();
+    if (finished.update) finished.update(1);
+    if (finished.done) finished.done();
+}
+
+void SceneManager::endTransition() {
+    if (!touchesBlocked_) return;
+    touchesBlocked_ = false;
+    runtime_.service<Stage>().touches().unblock();
 }
 
 void SceneManager::finishTransition() {
-    while (!steps_.empty()) {
-        Step finished = std::move(steps_.front());
-        steps_.pop_front();
-        if (finished.update) finished.update(1);
-        if (finished.done) finished.done();
-    }
-    if (touchesBlocked_) {
-        touchesBlocked_ = false;
-        runtime_.service<Stage>().touches().unblock();
-    }
+    while (!steps_.empty()) completeFirstStep();
+    endTransition();
 }
 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options) {

@@ -90,9 +90,12 @@ private:
     void finishOverlay();
     void queue(double duration, std::function<void(double)> update, std::function<void()> done);
     void runSteps();
+    // Runs the first step to its end and drops it.
+    void completeFirstStep();
     double timeOf(const SceneOptions& options) const;
     std::string effectOf(const SceneOptions& options, const std::string& operation) const;
     void beginTransition();
+    void endTransition();
 
     Runtime& runtime_;
     GroupPtr layer_;
