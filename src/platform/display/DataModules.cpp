@@ -1,12 +1,11 @@
 #include "platform/display/DataModules.hpp"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/Function.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/files/Files.hpp"
 #include "platform/files/Folders.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -57,12 +56,10 @@ std::optional<gv::Value> readDataModule(Runtime& runtime, const std::string& nam
         if (c == '.') c = '/';
     }
     const auto path = runtime.service<Folders>().pathForFile(relative + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
+    const auto text = Files::readText(path);
+    if (!text) return std::nullopt;
     std::string error;
-    auto value = gv::json::decode(text.str(), &error);
+    auto value = gv::json::decode(*text, &error);
     if (!value) {
         throw std::runtime_error("data module '" + name + "' (" + path.string() +
                                  ") is not valid JSON: " + error);

@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/core/EventListener.hpp"
+#include "platform/core/TextCase.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -22,10 +20,7 @@ bool deliverKey(Runtime& runtime, const KeyPress& key) {
 
 std::string keyNameForSdlKey(int sdlKeycode) {
     if (sdlKeycode == SDLK_ESCAPE || sdlKeycode == SDLK_AC_BACK) return "back";
-    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return lowerCase(SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode)));
 }
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "platform/core/TextCase.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/net/ReservedHosts.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -26,12 +26,6 @@ void initialiseCurlOnce() {
 
 CURLM* asMulti(void* multi) {
     return static_cast<CURLM*>(multi);
-}
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string trimmed(const std::string& text) {

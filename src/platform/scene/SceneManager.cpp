@@ -119,30 +119,29 @@ void SceneManager::runSteps() {
             if (step.update) step.update(std::clamp(progress, 0.0, 1.0));
             break;
         }
-        Step finished = std::move(step);
-        steps_.pop_front();
-        if (finished.update) finished.update(1);
-        if (finished.done) finished.done();
+        completeFirstStep();
         // The next step starts where this one ended, in this frame.
         if (!steps_.empty() && !steps_.front().start) steps_.front().start = now;
     }
-    if (steps_.empty() && touchesBlocked_) {
-        touchesBlocked_ = false;
-        runtime_.service<Stage>().touches().unblock();
-    }
+    if (steps_.empty()) endTransition();
+}
+
+void SceneManager::completeFirstStep() {
+    Step finished = std::move(steps_.front());
+    steps_.pop_front();
+    if (finished.update) finished.update(1);
+    if (finished.done) finished.done();
+}
+
+void SceneManager::endTransition() {
+    if (!touchesBlocked_) return;
+    touchesBlocked_ = false;
+    runtime_.service<Stage>().touches().unblock();
 }
 
 void SceneManager::finishTransition() {
-    while (!steps_.empty()) {
-        Step finished = std::move(steps_.front());
-        steps_.pop_front();
-        if (finished.update) finished.update(1);
-        if (finished.done) finished.done();
-    }
-    if (touchesBlocked_) {
-        touchesBlocked_ = false;
-        runtime_.service<Stage>().touches().unblock();
-    }
+    while (!steps_.empty()) completeFirstStep();
+    endTransition();
 }
 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options) {
@@ -278,26 +277,24 @@ void SceneManager::finishOverlay() {
         blocker_.reset();
     }
     if (overlay && overlay->view_) overlay->view_->setVisible(false);
-    if (overlay) {
-        auto event = gv::makeEvent("hide");
-        event->set("phase", "did");
-        if (parent) event->set("parent", gv::Value(parent));
-        overlay->dispatchEvent(event);
-    }
+    if (overlay) sendOverlayHide(overlay, "did");
     auto ended = gv::makeEvent("overlayEnded");
     ended->set("sceneName", name);
     if (parent) parent->dispatchEvent(ended);
     purge(overlay);
 }
 
+// An overlay's hide event names the scene it lay over.
+void SceneManager::sendOverlayHide(const ScenePtr& overlay, const std::string& phase) {
+    auto event = gv::makeEvent("hide");
+    event->set("phase", phase);
+    if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
+    overlay->dispatchEvent(event);
+}
+
 void SceneManager::hideOverlayNow() {
     if (overlay_.empty()) return;
-    if (const ScenePtr overlay = scene(overlay_)) {
-        auto event = gv::makeEvent("hide");
-        event->set("phase", "will");
-        if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
-        overlay->dispatchEvent(event);
-    }
+    if (const ScenePtr overlay = scene(overlay_)) sendOverlayHide(overlay, "will");
     finishOverlay();
 }
 
@@ -310,10 +307,7 @@ void SceneManager::hideOverlay(const SceneOptions& options) {
         hideOverlayNow();
         return;
     }
-    auto event = gv::makeEvent("hide");
-    event->set("phase", "will");
-    if (auto parent = scene(current_)) event->set("parent", gv::Value(parent));
-    overlay->dispatchEvent(event);
+    sendOverlayHide(overlay, "will");
     beginTransition();
     queue(
         time,

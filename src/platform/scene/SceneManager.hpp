@@ -32,7 +32,7 @@ struct SceneOptions {
 // while a transition runs. With purging on scene change, the scene that was left loses its content
 // (it is created anew on its next visit). A scene that cannot be loaded is reported, not shown.
 class SceneManager {
-  public:
+public:
     static constexpr double kDefaultTime = 500;
 
     explicit SceneManager(Runtime& runtime);
@@ -72,7 +72,7 @@ class SceneManager {
     // The group all scene views live in, at the bottom of the stage.
     const GroupPtr& layer() const { return layer_; }
 
-  private:
+private:
     struct Step {
         double duration = 0;
         std::function<void(double)> update;  // progress 0..1
@@ -85,13 +85,17 @@ class SceneManager {
     void purge(const ScenePtr& scene);
     void send(const ScenePtr& scene, const std::string& name, const std::string& phase,
               const gv::TablePtr& params = nullptr);
+    void sendOverlayHide(const ScenePtr& overlay, const std::string& phase);
     void hideOverlayNow();
     void finishOverlay();
     void queue(double duration, std::function<void(double)> update, std::function<void()> done);
     void runSteps();
+    // Runs the first step to its end and drops it.
+    void completeFirstStep();
     double timeOf(const SceneOptions& options) const;
     std::string effectOf(const SceneOptions& options, const std::string& operation) const;
     void beginTransition();
+    void endTransition();
 
     Runtime& runtime_;
     GroupPtr layer_;

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Value.hpp"
+#include "platform/files/Files.hpp"
 #include "platform/files/Folders.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -116,14 +115,8 @@ void ServiceSettings::readFile(const std::filesystem::path& file, bool required)
         if (required) warnAboutFile(file, "not found; using the defaults");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, error) || !in.is_open()) {
-        warnAboutFile(file, "cannot be read; using the defaults");
-        return;
-    }
-    const std::string contents{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    const auto contents = Files::readText(file);
+    if (!contents) {
         warnAboutFile(file, "cannot be read; using the defaults");
         return;
     }
@@ -132,7 +125,7 @@ void ServiceSettings::readFile(const std::filesystem::path& file, bool required)
     // position only.
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(contents);
+        document = nlohmann::json::parse(*contents);
     } catch (const nlohmann::json::parse_error& e) {
         warnAboutFile(file, "is not valid JSON (error at byte " + std::to_string(e.byte) +
                                 "); using the defaults");

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/core/TextCase.hpp"
 #include "platform/net/ReservedHosts.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -21,9 +21,7 @@ std::shared_ptr<SystemServices> SystemServices::createDefault(Runtime& runtime) 
 }
 
 bool SystemServices::isOpenableAddress(const std::string& url) {
-    std::string lower(url.size(), ' ');
-    std::transform(url.begin(), url.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lowerCase(url);
     if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return false;
     const bool clean = std::none_of(url.begin(), url.end(),
                                     [](unsigned char c) { return c <= 0x20 || c == 0x7f; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Fixtures.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/display/Display.hpp"
@@ -210,15 +211,8 @@ TEST(DisplayObject, AnimatablePropertiesCoverTransformMaskAndVelocity) {
 }
 
 TEST(DisplayObject, MoveAndRotateByGoThroughTheOverridableSteps) {
-    struct Shifter : Group {
-        int moves = 0;
-        void translate(double dx, double dy) override {
-            ++moves;
-            Group::translate(dx, dy);
-        }
-    };
     TestApp app;
-    auto shifter = std::make_shared<Shifter>();
+    auto shifter = std::make_shared<fixtures::MoveCountingGroup>();
     shifter->translate(3, 4);
     shifter->rotate(10);
     shifter->rotate(5);

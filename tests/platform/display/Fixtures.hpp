@@ -8,10 +8,20 @@
 #include <vector>
 
 #include "platform/core/Json.hpp"
+#include "platform/display/Group.hpp"
 #include "platform/render/Bitmap.hpp"
 
-// Small pictures and descriptors made by the tests themselves.
+// Small pictures, descriptors and display objects made by the tests themselves.
 namespace fixtures {
+
+// A group that counts the moves that reach its own translate step.
+struct MoveCountingGroup : platform::Group {
+    int moves = 0;
+    void translate(double dx, double dy) override {
+        ++moves;
+        platform::Group::translate(dx, dy);
+    }
+};
 
 using Paint = std::function<platform::Bitmap::Pixel(int x, int y)>;
 

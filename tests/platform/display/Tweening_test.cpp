@@ -2,6 +2,7 @@
 // and the fill-colour setter.
 #include <gtest/gtest.h>
 
+#include "Fixtures.hpp"
 #include "ModuleRegistry.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
@@ -14,17 +15,10 @@ using namespace platform;
 using testing_support::TestApp;
 
 TEST(Tweening, TheEngineMovesAndTurnsDisplayObjectsThroughTheirOwnSteps) {
-    struct CountingGroup : Group {
-        int moves = 0;
-        void translate(double dx, double dy) override {
-            ++moves;
-            Group::translate(dx, dy);
-        }
-    };
     TestApp app;
     zorvane::registerModules(app.runtime().modules());
     const auto engine = platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved");
-    auto group = std::make_shared<CountingGroup>();
+    auto group = std::make_shared<fixtures::MoveCountingGroup>();
     display::stageGroup()->insert(group);
     auto rect = display::newRect(group, 0, 0, 10, 10);
     gv::TweenParams params;

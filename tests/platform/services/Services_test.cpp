@@ -175,8 +175,7 @@ std::vector<std::shared_ptr<platform::PushButton>> buttonsOf(const platform::Gro
 }
 
 platform::Point centreOf(const platform::DisplayObjectPtr& object) {
-    const auto box = object->contentBounds();
-    return {(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+    return object->contentBounds().centre();
 }
 
 }  // namespace
