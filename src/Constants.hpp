@@ -126,7 +126,7 @@ ZORVANE_DEFINE_CONSTANTS(ZORVANE_GAME_CONSTANTS, gameConstants)
 // The module `Constants`: loading it publishes the game's vocabulary in the globals. It has no
 // operations and nothing changes after load.
 class Constants : public gv::Module {
-  public:
+public:
     Constants();
 };
 

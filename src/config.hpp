@@ -25,7 +25,7 @@ namespace zorvane {
 //
 // The same values are C++ constants here for code that needs them at compile time.
 class Config : public gv::Module {
-  public:
+public:
     static constexpr int contentWidth = 320;
     static constexpr int contentHeight = 480;
     static constexpr int stageWidth = contentHeight;

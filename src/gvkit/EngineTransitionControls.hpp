@@ -13,7 +13,7 @@ namespace gv {
 // A class keeps one as a member; a table gets one through
 // GVTransition::addTransitionControlsToTable.
 class EngineTransitionControls : public Object {
-  public:
+public:
     // Files the tween under the next integer key, which it returns.
     int startTransition(const platform::EngineTweenPtr& tween);
     // Files the tween under the name, cancelling a tween filed under it before. Returns the name.
@@ -30,7 +30,7 @@ class EngineTransitionControls : public Object {
     static void installOn(const TablePtr& object,
                           const std::shared_ptr<EngineTransitionControls>& controls);
 
-  private:
+private:
     void fileNamed(const Value& name, const platform::EngineTweenPtr& tween);
 
     WeakKeyedRegistry<platform::EngineTween> transitions_;

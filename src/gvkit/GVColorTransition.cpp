@@ -14,7 +14,7 @@ namespace {
 // object to that fraction of the way. The object is held weakly: once it has gone or been
 // removed, the tween drops the proxy.
 class ColourProxy : public Object, public platform::Animatable {
-  public:
+public:
     ColourProxy(const ObjectPtr& object, const GVColorTransition::Colour& from,
                 const GVColorTransition::Colour& to)
         : object_(object), from_(from) {
@@ -36,7 +36,7 @@ class ColourProxy : public Object, public platform::Animatable {
         return animatable && animatable->isRemoved();
     }
 
-  private:
+private:
     void recolour(double fraction) const {
         const auto object = object_.lock();
         auto* target = dynamic_cast<platform::FillColourTarget*>(object.get());

@@ -13,7 +13,7 @@ namespace gv {
 // Animates an object's fill colour from one colour to another through the engine tween service,
 // by tweening a proxy whose writes recolour the object.
 class GVColorTransition : public Module {
-  public:
+public:
     using Colour = std::array<double, 3>;  // red, green, blue from 0 to 255
 
     // Takes the global `transition.to` in force now as its start operation.

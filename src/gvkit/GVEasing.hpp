@@ -11,7 +11,7 @@ namespace gv {
 // The named easing equations of the tween engine, in the (t, b, c, d) form: t the time elapsed in
 // the run, b the start value, c the change and d the length of the run, both in ms.
 class GVEasing {
-  public:
+public:
     using Equation = double (*)(double t, double b, double c, double d);
 
     // The equation of a name, nothing for a name that is not in the table.

@@ -39,7 +39,7 @@ struct WeightedEntry {
 // name over tables ({x, y} points, {left, right, top, bottom} rectangles, {number, freq} entries)
 // and the global list `nextPrime`: entry n (0 to 112) holds the smallest prime greater than n.
 class GVMath : public Module {
-  public:
+public:
     GVMath();
 
     static double distanceBetweenTwoPoints(Vector2 a, Vector2 b);

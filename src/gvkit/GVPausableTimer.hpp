@@ -14,7 +14,7 @@ namespace gv {
 // functions in GV.old.pausableTimer and replaces the global `timer`'s performWithDelay, cancel,
 // pause and resume with its own, so every timer started afterwards is a PausableTimer.
 class GVPausableTimer : public Module {
-  public:
+public:
     static constexpr double NORMAL = 1;
     static constexpr double FAST = 0.5;  // intervals take half the clock time
     static constexpr double SLOW = 2;
@@ -40,7 +40,7 @@ class GVPausableTimer : public Module {
     // The live registered timers in creation order.
     std::vector<PausableTimerPtr> registeredTimers() const;
 
-  private:
+private:
     friend class PausableTimer;
     void installTimerFunctions();
     void holdWhilePaused(const PausableTimerPtr& timer);

@@ -32,7 +32,7 @@ std::vector<std::string> stringSplit(std::string_view text, std::string_view sep
 // load is printed and yields nil. The global loader answers repeated requests from a memo that
 // holds modules weakly.
 class GVRequire : public Module {
-  public:
+public:
     using Loader = std::function<Value(const std::string& name)>;
 
     static constexpr const char* kOldFolder = "gvkit.old.";
@@ -49,7 +49,7 @@ class GVRequire : public Module {
     // be found or fails while it loads.
     Value oldRequire(const std::string& name) const;
 
-  private:
+private:
     // Loads through the old loader; absent, with the error text, when that raised.
     std::optional<Value> tryLoad(const std::string& name, std::string& error) const;
 

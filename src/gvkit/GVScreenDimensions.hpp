@@ -10,7 +10,7 @@ namespace gv {
 // GV.old.display ({contentWidth, contentHeight}); from then on the display reports the visible size
 // as its content size. On a "Kindle Fire" the bottom edge is 10 units higher and the centre 5.
 class GVScreenDimensions : public Module {
-  public:
+public:
     static constexpr const char* kKindleFire = "Kindle Fire";
     static constexpr double kKindleFireMargin = 10;
 

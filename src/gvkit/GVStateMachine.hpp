@@ -14,7 +14,7 @@ namespace gv {
 // An action that raises leaves the machine in the state it had reached, no longer on a
 // transition, with the inputs queued meanwhile dropped; the error goes on to the caller.
 class GVStateMachine : public Module {
-  public:
+public:
     // Installs the machine and loads the initial state; no action runs.
     static void addStateMachine(const TablePtr& object, const TablePtr& definition);
 

@@ -16,7 +16,7 @@ namespace gv {
 // thirteen operations as functions in the global table-operation set `table`, for callers that
 // hold operations as values.
 class GVTable : public Module {
-  public:
+public:
     GVTable();
 
     // Returns true when the first element must come before the second.

@@ -16,7 +16,7 @@ namespace gv {
 // takes a track flag, cancel ignores an absent timer), adds `timer.cancelAll` and publishes the
 // global function addTimerControlsToTable.
 class GVTimer : public Module {
-  public:
+public:
     explicit GVTimer(std::shared_ptr<GVPausableTimer> pausable);
     // Makes the module over the given pausable timers and installs its functions, as loading does.
     static std::shared_ptr<GVTimer> load(std::shared_ptr<GVPausableTimer> pausable);
@@ -39,7 +39,7 @@ class GVTimer : public Module {
     // controls object kept in its field `timerControls`. Earlier controls are replaced.
     void addTimerControlsToTable(const TablePtr& object);
 
-  private:
+private:
     void installTimerFunctions();
 
     std::shared_ptr<GVPausableTimer> pausable_;

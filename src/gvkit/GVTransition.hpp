@@ -17,7 +17,7 @@ namespace gv {
 // tracked when it is true or absent; cancel ignores an absent tween), adds `transition.cancelAll`
 // and publishes the global function addTransitionControlsToTable.
 class GVTransition : public Module {
-  public:
+public:
     GVTransition();
     // Makes the module and installs its functions, as loading it does.
     static std::shared_ptr<GVTransition> load();
@@ -41,7 +41,7 @@ class GVTransition : public Module {
     // startTransition, cancelTransition and cancelAllTransitions, called with the table first.
     static void addTransitionControlsToTable(const TablePtr& object);
 
-  private:
+private:
     void installTransitionFunctions();
     platform::EngineTweenPtr tracking(platform::EngineTweenPtr tween, bool track);
 

@@ -18,7 +18,7 @@ namespace gv {
 // during a frame is first heard on the next). The engine holds every live tween until it completes
 // or is cancelled.
 class GVTransitionImproved : public Module {
-  public:
+public:
     GVTransitionImproved();
     ~GVTransitionImproved() override;
 
@@ -41,7 +41,7 @@ class GVTransitionImproved : public Module {
     // The live tweens in start order.
     std::vector<TweenPtr> tweens() const;
 
-  private:
+private:
     friend class Tween;
     void unregister(Tween& tween);
     void onFrame();

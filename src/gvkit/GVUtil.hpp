@@ -26,7 +26,7 @@ namespace gv {
 // that cover the screen and sprites. Functions with two results return them as a list {a, b} when
 // called as globals; `string.split` joins the text operations.
 class GVUtil : public Module {
-  public:
+public:
     using SheetPair = std::pair<platform::ImageSheetPtr, TablePtr>;
 
     GVUtil();
@@ -79,7 +79,7 @@ class GVUtil : public Module {
 
     bool debugKeys() const { return state_->debugKeys; }
 
-  private:
+private:
     // Shared with the published functions.
     struct State {
         bool debugKeys = false;

@@ -9,7 +9,7 @@ namespace {
 
 // Reads the date form of makeTimeStamp from a position of a text.
 class DateReader {
-  public:
+public:
     DateReader(const std::string& text, std::size_t at) : text_(text), at_(at) {}
 
     std::optional<int> number(std::size_t minDigits = 1, std::size_t maxDigits = 9) {
@@ -39,7 +39,7 @@ class DateReader {
         return value;
     }
 
-  private:
+private:
     const std::string& text_;
     std::size_t at_;
 };

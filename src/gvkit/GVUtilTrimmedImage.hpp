@@ -15,7 +15,7 @@ namespace gv {
 // box turned about the reference point, in the coordinates of the image's parent. Writing width
 // or height warns and then sets the image's own (shown) size.
 class TrimmedImage : public platform::ImageAccessHook {
-  public:
+public:
     // Turns the image into a TrimmedImage.
     static void install(platform::Image& image);
     // The trimmed bounds of an image, as TrimmedImage reports them.

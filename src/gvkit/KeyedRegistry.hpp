@@ -14,7 +14,7 @@ namespace gv {
 // whose object has gone counts as absent) or std::shared_ptr<T> for one that keeps them alive.
 template <class T, class Holder>
 class KeyedRegistry {
-  public:
+public:
     std::shared_ptr<T> get(const Value& key) const {
         for (const auto& [k, holder] : entries_) {
             if (k == key) return lock(holder);
@@ -56,7 +56,7 @@ class KeyedRegistry {
     bool empty() const { return entries().empty(); }
     void clear() { entries_.clear(); }
 
-  private:
+private:
     static std::shared_ptr<T> lock(const std::weak_ptr<T>& holder) { return holder.lock(); }
     static std::shared_ptr<T> lock(const std::shared_ptr<T>& holder) { return holder; }
 
@@ -77,7 +77,7 @@ using StrongKeyedRegistry = KeyedRegistry<T, std::shared_ptr<T>>;
 // token its append returned is O(log n); gone members are skipped and swept out as the list grows.
 template <class T>
 class WeakList {
-  public:
+public:
     using Token = unsigned long long;
 
     Token append(const std::shared_ptr<T>& member) {
@@ -111,7 +111,7 @@ class WeakList {
         return out;
     }
 
-  private:
+private:
     struct Entry {
         Token token;
         std::weak_ptr<T> member;

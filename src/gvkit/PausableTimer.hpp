@@ -22,7 +22,7 @@ class GVPausableTimer;
 class PausableTimer : public Object {
     struct Private {};
 
-  public:
+public:
     using Operation = std::function<void(PausableTimer&)>;
 
     struct Options {
@@ -60,7 +60,7 @@ class PausableTimer : public Object {
     // The platform timer scheduled for it, empty once that has ended.
     platform::TimerPtr platformTimer() const { return t_.lock(); }
 
-  private:
+private:
     friend class GVPausableTimer;
 
     std::shared_ptr<PausableTimer> self();

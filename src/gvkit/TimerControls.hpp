@@ -17,7 +17,7 @@ class GVTimer;
 // out); timers paused through the controls are held until they are resumed or stopped.
 // Listeners should hold their owner weakly: a paused timer keeps its listener alive.
 class TimerControls : public Object {
-  public:
+public:
     explicit TimerControls(std::shared_ptr<GVTimer> timers);
 
     // Starts a timer under the name; a running timer of that name is cancelled first (a paused
@@ -43,7 +43,7 @@ class TimerControls : public Object {
     // startTimer(object, delay, listener, countOrTrack)).
     static void installOn(const TablePtr& object, const std::shared_ptr<TimerControls>& controls);
 
-  private:
+private:
     void startNamed(const Value& name, double delay, const Value& listener,
                     std::optional<int> count, bool track);
     void start(const Value& key, double delay, const Value& listener, std::optional<int> count,

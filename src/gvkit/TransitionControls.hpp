@@ -14,7 +14,7 @@ namespace gv {
 // key until nothing else holds it. A class keeps one as a member; a table gets one through
 // GVTransitionImproved::addImprovedTransitionControlsToTable.
 class TransitionControls : public Object {
-  public:
+public:
     // Files the tween under the name, cancelling a tween filed under it before. Returns the name.
     std::string startTransition(const std::string& name, const TweenPtr& tween);
     // Files the tween under the next integer key, which it returns.
@@ -34,7 +34,7 @@ class TransitionControls : public Object {
     static void installOn(const TablePtr& object,
                           const std::shared_ptr<TransitionControls>& controls);
 
-  private:
+private:
     template <class Act>
     void forEach(Act act);
     void fileNamed(const Value& name, const TweenPtr& tween);

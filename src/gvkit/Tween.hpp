@@ -71,7 +71,7 @@ struct TweenParams {
 class Tween : public Object {
     struct Private {};
 
-  public:
+public:
     Tween(Private, std::weak_ptr<GVTransitionImproved> engine,
           const std::shared_ptr<platform::Animatable>& object, const TweenParams& params,
           std::uint64_t startFrame);
@@ -107,7 +107,7 @@ class Tween : public Object {
     };
     std::optional<Range> range(TweenProperty property) const;
 
-  private:
+private:
     friend class GVTransitionImproved;
 
     struct Channel {

@@ -60,7 +60,7 @@ const std::vector<SoundFile>& soundFiles() {
 constexpr int kRate = 44100;
 
 class SoundFiles : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -31,7 +31,7 @@ using Strings = std::vector<std::string>;
 // A test world with the resolver installed behind a recording loader, so a test sees every
 // request that reaches the platform's loader.
 class Resolver {
-  public:
+public:
     Resolver() : loader_(app_.runtime().modules()) {
         zorvane::registerModules(loader_);
         loader_.setFrontEnd([this](const std::string& name) {
@@ -59,7 +59,7 @@ class Resolver {
     GVRequire& module() { return *module_; }
     Strings& reached() { return reached_; }
 
-  private:
+private:
     TestApp app_;
     platform::ModuleLoader& loader_;
     std::shared_ptr<GVRequire> module_;

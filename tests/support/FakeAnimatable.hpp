@@ -17,7 +17,7 @@ namespace testing_support {
 // A stand-in display object for tween tests: named numeric properties, a removed flag and a count
 // of writes. It has the display properties unless told otherwise, and no velocity.
 class FakeAnimatable : public gv::Object, public platform::Animatable {
-  public:
+public:
     using Properties = std::vector<std::pair<std::string, double>>;
 
     FakeAnimatable()
@@ -66,7 +66,7 @@ class FakeAnimatable : public gv::Object, public platform::Animatable {
     bool removed = false;
     int writes = 0;
 
-  private:
+private:
     // A name's slot, found the way a display object would: by length and letters, not by search.
     static int slotOf(std::string_view n) {
         switch (n.size()) {
@@ -100,7 +100,7 @@ class FakeAnimatable : public gv::Object, public platform::Animatable {
 class FakeShape : public FakeAnimatable,
                   public platform::Translatable,
                   public platform::FillColourTarget {
-  public:
+public:
     void translate(double dx, double dy) override {
         moves.emplace_back(dx, dy);
         set("x", get("x") + dx);

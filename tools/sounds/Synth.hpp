@@ -12,7 +12,7 @@ constexpr int kRate = 44100;
 enum class Wave { Sine, Triangle, Square, Saw };
 
 class Buffer {
-  public:
+public:
     Buffer(double seconds, bool looping);
 
     void add(long index, double value);
@@ -21,7 +21,7 @@ class Buffer {
     // Scales to the given peak and rounds the edges with a gentle saturation.
     void finish(double peak);
 
-  private:
+private:
     std::vector<float> samples_;
     bool looping_;
 };

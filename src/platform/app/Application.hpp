@@ -35,7 +35,7 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, char** argv, std::stri
 // fingers are touches of their own while multi-touch is switched on. Keys arrive with their
 // names, Escape as "back". With a screenshot file, the last frame is written as PNG at exit.
 class Application {
-  public:
+public:
     explicit Application(LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -50,7 +50,7 @@ class Application {
     // the application quits or the frame budget is used. Returns the process exit code.
     int run(const std::function<void(Application&)>& entry);
 
-  private:
+private:
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);

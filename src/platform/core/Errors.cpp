@@ -5,8 +5,8 @@
 namespace gv {
 
 namespace {
-std::string composeText(std::string_view level, std::string_view module,
-                        std::string_view operation, std::string_view what) {
+std::string composeText(std::string_view level, std::string_view module, std::string_view operation,
+                        std::string_view what) {
     std::string text(level);
     text.append(" : ").append(module).append(" : ").append(operation).append(" - ").append(what);
     return text;

@@ -15,8 +15,7 @@ public:
 // "ERROR : Module : operation - what"
 std::string errorText(std::string_view module, std::string_view operation, std::string_view what);
 // "WARNING : Module : operation - what"
-std::string warningText(std::string_view module, std::string_view operation,
-                        std::string_view what);
+std::string warningText(std::string_view module, std::string_view operation, std::string_view what);
 
 // Throws AssertionError with the error text when the condition fails.
 void check(bool condition, std::string_view module, std::string_view operation,

@@ -6,11 +6,14 @@ namespace gv {
 
 bool isListener(const Value& listener) {
     if (listener.isFunction() || listener.isTable()) return true;
-    if (listener.isObject()) return dynamic_cast<EventHandler*>(listener.asObject().get()) != nullptr;
+    if (listener.isObject())
+        return dynamic_cast<EventHandler*>(listener.asObject().get()) != nullptr;
     return false;
 }
 
-bool isFunctionListener(const Value& listener) { return listener.isFunction(); }
+bool isFunctionListener(const Value& listener) {
+    return listener.isFunction();
+}
 
 Value callListener(const Value& listener, const TablePtr& event) {
     if (listener.isFunction()) return listener.call({Value(event)});
@@ -32,6 +35,8 @@ std::string eventName(const TablePtr& event) {
     return event->stringOr("name", "");
 }
 
-TablePtr makeEvent(const std::string& name) { return Table::of({{"name", name}}); }
+TablePtr makeEvent(const std::string& name) {
+    return Table::of({{"name", name}});
+}
 
 }  // namespace gv

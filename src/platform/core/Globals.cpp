@@ -9,12 +9,20 @@ TablePtr& storage() {
 }
 }  // namespace
 
-const TablePtr& globals() { return storage(); }
+const TablePtr& globals() {
+    return storage();
+}
 
-void resetGlobals() { storage() = Table::make(); }
+void resetGlobals() {
+    storage() = Table::make();
+}
 
-TablePtr globalTable(const std::string& name) { return globals()->table(name); }
+TablePtr globalTable(const std::string& name) {
+    return globals()->table(name);
+}
 
-void setGlobal(const std::string& name, Value value) { globals()->set(name, std::move(value)); }
+void setGlobal(const std::string& name, Value value) {
+    globals()->set(name, std::move(value));
+}
 
 }  // namespace gv

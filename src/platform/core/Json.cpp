@@ -17,20 +17,24 @@ constexpr int kMaxDepth = 200;
 Json toJson(const Value& v, int depth) {
     if (depth > kMaxDepth) throw AssertionError("json encode: table nested too deeply (cycle?)");
     switch (v.kind()) {
-        case Value::Kind::Nil: return nullptr;
-        case Value::Kind::Boolean: return v.asBoolean();
+        case Value::Kind::Nil:
+            return nullptr;
+        case Value::Kind::Boolean:
+            return v.asBoolean();
         case Value::Kind::Number: {
             const double n = v.asNumber();
             if (!std::isfinite(n)) throw AssertionError("json encode: number is not finite");
             if (n == std::floor(n) && std::fabs(n) < 9.0e15) return static_cast<long long>(n);
             return n;
         }
-        case Value::Kind::String: return v.asString();
+        case Value::Kind::String:
+            return v.asString();
         case Value::Kind::Table: {
             const auto& t = *v.asTable();
             if (t.length() > 0 && t.length() == t.size()) {
                 auto array = Json::array();
-                for (std::size_t i = 1; i <= t.length(); ++i) array.push_back(toJson(t.at(i), depth + 1));
+                for (std::size_t i = 1; i <= t.length(); ++i)
+                    array.push_back(toJson(t.at(i), depth + 1));
                 return array;
             }
             auto object = Json::object();
@@ -58,13 +62,18 @@ Json toJson(const Value& v, int depth) {
 Value fromJson(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
-        case Json::value_t::discarded: return {};
-        case Json::value_t::boolean: return j.get<bool>();
-        case Json::value_t::number_integer: return static_cast<double>(j.get<long long>());
+        case Json::value_t::discarded:
+            return {};
+        case Json::value_t::boolean:
+            return j.get<bool>();
+        case Json::value_t::number_integer:
+            return static_cast<double>(j.get<long long>());
         case Json::value_t::number_unsigned:
             return static_cast<double>(j.get<unsigned long long>());
-        case Json::value_t::number_float: return j.get<double>();
-        case Json::value_t::string: return j.get<std::string>();
+        case Json::value_t::number_float:
+            return j.get<double>();
+        case Json::value_t::string:
+            return j.get<std::string>();
         case Json::value_t::array: {
             auto t = Table::make();
             double index = 1;
@@ -83,14 +92,17 @@ Value fromJson(const Json& j) {
             }
             return t;
         }
-        case Json::value_t::binary: return {};
+        case Json::value_t::binary:
+            return {};
     }
     return {};
 }
 
 }  // namespace
 
-std::string encode(const Value& value) { return toJson(value, 0).dump(); }
+std::string encode(const Value& value) {
+    return toJson(value, 0).dump();
+}
 
 std::optional<Value> decode(const std::string& text, std::string* error) {
     try {

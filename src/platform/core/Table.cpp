@@ -6,7 +6,9 @@
 
 namespace gv {
 
-TablePtr Table::make() { return std::make_shared<Table>(); }
+TablePtr Table::make() {
+    return std::make_shared<Table>();
+}
 
 TablePtr Table::list(std::initializer_list<Value> elements) {
     auto t = make();
@@ -78,7 +80,8 @@ void Table::append(Value v) {
 }
 
 void Table::insertAt(std::size_t pos, Value v) {
-    if (pos < 1 || pos > list_.size() + 1) throw AssertionError("bad argument to insert: position out of bounds");
+    if (pos < 1 || pos > list_.size() + 1)
+        throw AssertionError("bad argument to insert: position out of bounds");
     if (v.isNil()) return;
     list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(pos - 1), std::move(v));
     absorbFollowingKeys();

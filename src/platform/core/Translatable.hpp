@@ -6,7 +6,7 @@ namespace platform {
 // object go through them, so an object that redefines a move (a group that shifts its children)
 // sees every step; other animatable objects get x, y and rotation assigned.
 class Translatable {
-  public:
+public:
     virtual ~Translatable() = default;
     virtual void translate(double dx, double dy) = 0;
     virtual void rotate(double deltaDegrees) = 0;

@@ -78,7 +78,9 @@ std::optional<std::string> Value::toString() const {
     return std::get<std::string>(data_);
 }
 
-TablePtr Value::toTable() const { return isTable() ? std::get<TablePtr>(data_) : nullptr; }
+TablePtr Value::toTable() const {
+    return isTable() ? std::get<TablePtr>(data_) : nullptr;
+}
 
 FunctionPtr Value::toFunction() const {
     return isFunction() ? std::get<FunctionPtr>(data_) : nullptr;
@@ -91,13 +93,20 @@ Value Value::call(const Args& args) const {
 
 const char* Value::kindName() const {
     switch (kind()) {
-        case Kind::Nil: return "nil";
-        case Kind::Boolean: return "boolean";
-        case Kind::Number: return "number";
-        case Kind::String: return "string";
-        case Kind::Table: return "table";
-        case Kind::Function: return "function";
-        case Kind::Object: return "userdata";
+        case Kind::Nil:
+            return "nil";
+        case Kind::Boolean:
+            return "boolean";
+        case Kind::Number:
+            return "number";
+        case Kind::String:
+            return "string";
+        case Kind::Table:
+            return "table";
+        case Kind::Function:
+            return "function";
+        case Kind::Object:
+            return "userdata";
     }
     return "?";
 }
@@ -113,10 +122,14 @@ std::string formatNumber(double n) {
 std::string Value::describe() const {
     char buffer[64];
     switch (kind()) {
-        case Kind::Nil: return "nil";
-        case Kind::Boolean: return std::get<bool>(data_) ? "true" : "false";
-        case Kind::Number: return formatNumber(std::get<double>(data_));
-        case Kind::String: return std::get<std::string>(data_);
+        case Kind::Nil:
+            return "nil";
+        case Kind::Boolean:
+            return std::get<bool>(data_) ? "true" : "false";
+        case Kind::Number:
+            return formatNumber(std::get<double>(data_));
+        case Kind::String:
+            return std::get<std::string>(data_);
         case Kind::Table:
             std::snprintf(buffer, sizeof buffer, "table: %p",
                           static_cast<const void*>(std::get<TablePtr>(data_).get()));
@@ -133,51 +146,74 @@ std::string Value::describe() const {
     return "?";
 }
 
-bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+bool operator==(const Value& a, const Value& b) {
+    return a.data_ == b.data_;
+}
 
 std::size_t Value::hash() const {
     const std::size_t seed = data_.index() * 0x9e3779b97f4a7c15ULL;
     switch (kind()) {
-        case Kind::Nil: return seed;
-        case Kind::Boolean: return seed ^ std::hash<bool>{}(std::get<bool>(data_));
+        case Kind::Nil:
+            return seed;
+        case Kind::Boolean:
+            return seed ^ std::hash<bool>{}(std::get<bool>(data_));
         case Kind::Number: {
             double n = std::get<double>(data_);
             if (n == 0) n = 0;  // -0 and 0 are one key
             return seed ^ std::hash<double>{}(n);
         }
-        case Kind::String: return seed ^ std::hash<std::string>{}(std::get<std::string>(data_));
-        case Kind::Table: return seed ^ std::hash<const void*>{}(std::get<TablePtr>(data_).get());
+        case Kind::String:
+            return seed ^ std::hash<std::string>{}(std::get<std::string>(data_));
+        case Kind::Table:
+            return seed ^ std::hash<const void*>{}(std::get<TablePtr>(data_).get());
         case Kind::Function:
             return seed ^ std::hash<const void*>{}(std::get<FunctionPtr>(data_).get());
-        case Kind::Object: return seed ^ std::hash<const void*>{}(std::get<ObjectPtr>(data_).get());
+        case Kind::Object:
+            return seed ^ std::hash<const void*>{}(std::get<ObjectPtr>(data_).get());
     }
     return seed;
 }
 
 WeakValue::WeakValue(const Value& v) : kind_(v.kind()) {
     switch (kind_) {
-        case Value::Kind::Table: table_ = v.asTable(); break;
-        case Value::Kind::Function: function_ = v.asFunction(); break;
-        case Value::Kind::Object: object_ = v.asObject(); break;
-        default: strong_ = v; break;
+        case Value::Kind::Table:
+            table_ = v.asTable();
+            break;
+        case Value::Kind::Function:
+            function_ = v.asFunction();
+            break;
+        case Value::Kind::Object:
+            object_ = v.asObject();
+            break;
+        default:
+            strong_ = v;
+            break;
     }
 }
 
 Value WeakValue::lock() const {
     switch (kind_) {
-        case Value::Kind::Table: return Value(table_.lock());
-        case Value::Kind::Function: return Value(function_.lock());
-        case Value::Kind::Object: return Value(object_.lock());
-        default: return strong_;
+        case Value::Kind::Table:
+            return Value(table_.lock());
+        case Value::Kind::Function:
+            return Value(function_.lock());
+        case Value::Kind::Object:
+            return Value(object_.lock());
+        default:
+            return strong_;
     }
 }
 
 bool WeakValue::expired() const {
     switch (kind_) {
-        case Value::Kind::Table: return table_.expired();
-        case Value::Kind::Function: return function_.expired();
-        case Value::Kind::Object: return object_.expired();
-        default: return false;
+        case Value::Kind::Table:
+            return table_.expired();
+        case Value::Kind::Function:
+            return function_.expired();
+        case Value::Kind::Object:
+            return object_.expired();
+        default:
+            return false;
     }
 }
 

@@ -90,8 +90,7 @@ private:
     struct ObjectTag {};
     Value(ObjectPtr o, ObjectTag);
 
-    std::variant<std::monostate, bool, double, std::string, TablePtr, FunctionPtr, ObjectPtr>
-        data_;
+    std::variant<std::monostate, bool, double, std::string, TablePtr, FunctionPtr, ObjectPtr> data_;
 };
 
 using Args = std::vector<Value>;

@@ -22,7 +22,7 @@ struct DeviceProfile {
 // The device information service. The desktop describes itself; tests install a profile of the
 // device they play.
 class DeviceInfo {
-  public:
+public:
     explicit DeviceInfo(DeviceProfile profile) : profile_(std::move(profile)) {}
     static std::shared_ptr<DeviceInfo> createDefault(Runtime& runtime);
 
@@ -32,7 +32,7 @@ class DeviceInfo {
     // This machine: its operating system's platform name, model "Desktop", its architecture.
     static DeviceProfile desktop();
 
-  private:
+private:
     DeviceProfile profile_;
 };
 

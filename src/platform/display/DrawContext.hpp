@@ -16,7 +16,7 @@ struct TextureRegion {
 
 // What display objects draw with: geometry in their own frame, a transform to output pixels.
 class DrawContext {
-  public:
+public:
     DrawContext(Renderer& renderer, double pixelScale)
         : renderer_(renderer), pixelScale_(pixelScale) {}
 
@@ -35,7 +35,7 @@ class DrawContext {
                     const TextureRegion& region, const Colour& tint, double alpha,
                     Blend blend = Blend::Normal);
 
-  private:
+private:
     Renderer& renderer_;
     double pixelScale_;
     std::vector<RenderVertex> vertices_;

@@ -19,7 +19,7 @@ inline constexpr const char* kSystemFontBold = "native.systemFontBold";
 // Fonts by name over the TTF files under assets/fonts/. An unknown name, or a font whose file is
 // missing, falls back to the system font with a warning (once per name).
 class FontRegistry {
-  public:
+public:
     explicit FontRegistry(Runtime& runtime);
     ~FontRegistry();
     FontRegistry(const FontRegistry&) = delete;
@@ -35,7 +35,7 @@ class FontRegistry {
     // assets/fonts of the resource folder.
     std::filesystem::path folder() const;
 
-  private:
+private:
     std::filesystem::path locate(const std::filesystem::path& file) const;
 
     Runtime& runtime_;

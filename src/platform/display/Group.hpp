@@ -11,7 +11,7 @@ namespace platform {
 // A display group: draws its children in order (the last on top). Indexes are 1-based, as the
 // library's tables count. Inserting an object that has a parent moves it here.
 class Group : public DisplayObject {
-  public:
+public:
     static std::shared_ptr<Group> create() { return std::shared_ptr<Group>(new Group()); }
 
     // Inserts on top, or at a 1-based position (clamped to 1..numChildren + 1).
@@ -34,12 +34,12 @@ class Group : public DisplayObject {
     Bounds localBounds() const override;
     gv::Value get(std::string_view name) const override;
 
-  protected:
+protected:
     Group() { group_ = this; }
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
     bool keepsAnchorOnResize() const override { return false; }
 
-  private:
+private:
     std::vector<DisplayObjectPtr> children_;
 };
 

@@ -17,7 +17,7 @@ class Image;
 // Lets a library see and shape the property access of one image (a trimmed sheet image reports
 // its untrimmed size, for example). Reads it answers replace the image's own values.
 class ImageAccessHook {
-  public:
+public:
     virtual ~ImageAccessHook() = default;
     // The value of a named property, nothing to let the image answer.
     virtual std::optional<gv::Value> read(const Image& image, std::string_view name) const = 0;
@@ -30,7 +30,7 @@ class ImageAccessHook {
 // A picture (or a frame of an image sheet) stretched over a width x height box centred on its
 // origin, tinted by its fill colour.
 class Image : public DisplayObject, public FillColourTarget {
-  public:
+public:
     static std::shared_ptr<Image> create(BitmapPtr picture, double width, double height);
 
     // The hook sees width and height too, so the typed accessors go through it.
@@ -60,7 +60,7 @@ class Image : public DisplayObject, public FillColourTarget {
     gv::Value get(std::string_view name) const override;
     void set(std::string_view name, const gv::Value& value) override;
 
-  protected:
+protected:
     Image() = default;
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
     // The part of the own frame the pixels cover (the whole box unless a subclass says so).
@@ -68,7 +68,7 @@ class Image : public DisplayObject, public FillColourTarget {
     virtual TextureRegion pictureRegion() const { return TextureRegion{}; }
     void setPicture(BitmapPtr picture) { picture_ = std::move(picture); }
 
-  private:
+private:
     BitmapPtr picture_;
     double width_ = 0, height_ = 0;
     Colour tint_ = Colour{};
@@ -79,7 +79,7 @@ class Image : public DisplayObject, public FillColourTarget {
 // size is given; with `placeTrimmed` a trimmed frame's size is its untrimmed size and its pixels
 // are drawn where they lie in the untrimmed picture.
 class SheetImage : public Image {
-  public:
+public:
     static std::shared_ptr<SheetImage> create(ImageSheetPtr sheet, std::size_t frameIndex,
                                               std::optional<double> width = std::nullopt,
                                               std::optional<double> height = std::nullopt,
@@ -87,11 +87,11 @@ class SheetImage : public Image {
     const ImageSheetPtr& sheet() const { return sheet_; }
     std::size_t frameIndex() const { return index_; }
 
-  protected:
+protected:
     Bounds pictureBox() const override;
     TextureRegion pictureRegion() const override { return sheet_->region(index_); }
 
-  private:
+private:
     ImageSheetPtr sheet_;
     std::size_t index_ = 1;
     bool placeTrimmed_ = false;

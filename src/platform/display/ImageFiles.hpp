@@ -31,7 +31,7 @@ struct ImageSuffix {
 
 // Reads image files once: every caller of one file shares one bitmap while any holds it.
 class ImageFiles {
-  public:
+public:
     explicit ImageFiles(Runtime& runtime);
 
     // Reads the file; nothing (with a warning naming the file) when it cannot be read. With a
@@ -42,7 +42,7 @@ class ImageFiles {
     void setSuffixes(std::vector<ImageSuffix> suffixes);
     const std::vector<ImageSuffix>& suffixes() const { return suffixes_; }
 
-  private:
+private:
     BitmapPtr read(const std::filesystem::path& path);
 
     Runtime& runtime_;

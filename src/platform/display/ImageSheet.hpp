@@ -29,7 +29,7 @@ struct SheetFrame {
 // resolution; the picture may be a larger variant, onto which they are mapped by the ratio of its
 // size to the declared sheet content size.
 class ImageSheet : public gv::Object {
-  public:
+public:
     ImageSheet(BitmapPtr picture, std::vector<SheetFrame> frames, double contentWidth,
                double contentHeight);
     // From a descriptor's `sheet` record ({frames = {...}, sheetContentWidth, sheetContentHeight});
@@ -48,7 +48,7 @@ class ImageSheet : public gv::Object {
     // and centred on the origin; the whole box for an untrimmed frame.
     Bounds placement(std::size_t index, double width, double height) const;
 
-  private:
+private:
     BitmapPtr picture_;
     std::vector<SheetFrame> frames_;
     double contentWidth_;

@@ -11,7 +11,7 @@ namespace platform {
 // listeners (tables and EventHandler objects) are listed apart; all hear an event in the order
 // they were added, and the event counts as handled when any of them returned true.
 class ListenerRegistry {
-  public:
+public:
     bool add(const std::string& name, const gv::Value& listener) {
         return dispatcher_.addEventListener(name, listener);
     }
@@ -28,7 +28,7 @@ class ListenerRegistry {
 
     bool dispatch(const gv::TablePtr& event) { return dispatcher_.dispatchEvent(event); }
 
-  private:
+private:
     EventDispatcher dispatcher_;
 };
 

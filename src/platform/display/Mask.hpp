@@ -12,7 +12,7 @@ namespace platform {
 // transparent) it is hidden; outside the picture everything is hidden. Its size in content units
 // is the picture's size in pixels.
 class Mask : public gv::Object {
-  public:
+public:
     explicit Mask(const Bitmap& picture);
 
     double width() const { return width_; }
@@ -22,7 +22,7 @@ class Mask : public gv::Object {
     // Whether the mask shows a point given in its own units from its centre.
     bool shows(Point p) const;
 
-  private:
+private:
     BitmapPtr alpha_;
     double width_;
     double height_;

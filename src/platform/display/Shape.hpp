@@ -12,7 +12,7 @@ namespace platform {
 
 // A filled, optionally outlined vector shape centred on its origin.
 class Shape : public DisplayObject, public FillColourTarget {
-  public:
+public:
     const Paint& fill() const { return fill_; }
     void setFill(Paint paint) { fill_ = std::move(paint); }
     void setFillColour(double r, double g, double b, double a) override {
@@ -26,21 +26,21 @@ class Shape : public DisplayObject, public FillColourTarget {
     std::optional<double> animatableProperty(std::string_view name) const override;
     bool setAnimatableProperty(std::string_view name, double value) override;
 
-  protected:
+protected:
     Shape() = default;
     // The outline in the own frame, clockwise, for a pixel scale (curves are made finer on
     // larger outputs).
     virtual std::vector<Point> outline(double pixelScale) const = 0;
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
 
-  private:
+private:
     Paint fill_ = Colour{};
     Colour stroke_ = Colour{};
     double strokeWidth_ = 0;
 };
 
 class Rect : public Shape {
-  public:
+public:
     static std::shared_ptr<Rect> create(double width, double height);
     double width() const override { return width_; }
     double height() const override { return height_; }
@@ -48,28 +48,28 @@ class Rect : public Shape {
     void setHeight(double height) override { height_ = height; }
     Bounds localBounds() const override { return Bounds::centred(width_, height_); }
 
-  protected:
+protected:
     std::vector<Point> outline(double pixelScale) const override;
 
-  private:
+private:
     double width_ = 0, height_ = 0;
 };
 
 class RoundedRect : public Rect {
-  public:
+public:
     static std::shared_ptr<RoundedRect> create(double width, double height, double cornerRadius);
     double cornerRadius() const { return radius_; }
     void setCornerRadius(double radius) { radius_ = radius; }
 
-  protected:
+protected:
     std::vector<Point> outline(double pixelScale) const override;
 
-  private:
+private:
     double radius_ = 0;
 };
 
 class Circle : public Shape {
-  public:
+public:
     static std::shared_ptr<Circle> create(double radius);
     double radius() const { return radius_; }
     void setRadius(double radius) { radius_ = radius; }
@@ -82,16 +82,16 @@ class Circle : public Shape {
         return local.x * local.x + local.y * local.y <= radius_ * radius_;
     }
 
-  protected:
+protected:
     std::vector<Point> outline(double pixelScale) const override;
 
-  private:
+private:
     double radius_ = 0;
 };
 
 // A polyline; its origin is its first point and its points are kept relative to it.
 class Line : public DisplayObject {
-  public:
+public:
     static std::shared_ptr<Line> create(Point from, Point to);
     // Adds a point given in the coordinates the line was made in.
     void append(Point p);
@@ -102,11 +102,11 @@ class Line : public DisplayObject {
     void setStrokeWidth(double width) { width_ = width; }
     Bounds localBounds() const override;
 
-  protected:
+protected:
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
     bool keepsAnchorOnResize() const override { return false; }
 
-  private:
+private:
     Point origin_;
     std::vector<Point> points_;
     Colour colour_ = Colour{};

@@ -31,7 +31,7 @@ struct SpriteSequence {
 // "next" on every frame change, "loop" at the end of a pass that is followed by another, "ended"
 // after the last pass.
 class Sprite : public DisplayObject, public FillColourTarget {
-  public:
+public:
     static std::shared_ptr<Sprite> create(ImageSheetPtr sheet,
                                           std::vector<SpriteSequence> sequences);
 
@@ -62,11 +62,11 @@ class Sprite : public DisplayObject, public FillColourTarget {
     // Advances the animation to the clock time; called once per frame by the stage.
     void update(double nowMs);
 
-  protected:
+protected:
     Sprite() = default;
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
 
-  private:
+private:
     const SpriteSequence* current() const;
     void send(const char* phase);
 

@@ -54,7 +54,7 @@ struct DisplayMetrics {
 // The stage: the root group every object without another parent goes into, the letterbox of the
 // content area in the output, the sprites' frame clock and touch delivery. A runtime service.
 class Stage {
-  public:
+public:
     explicit Stage(Runtime& runtime);
     ~Stage();
     Stage(const Stage&) = delete;
@@ -83,7 +83,7 @@ class Stage {
     // Runs the sprite on the frame clock while it plays.
     void animate(const std::shared_ptr<Sprite>& sprite);
 
-  private:
+private:
     void updateSprites();
 
     Runtime& runtime_;

@@ -29,7 +29,7 @@ struct TextOptions {
 // A text in a font of the font registry, one line or a wrapping box, centred on its origin and
 // coloured by its fill colour (white by default).
 class Text : public DisplayObject, public FillColourTarget {
-  public:
+public:
     static std::shared_ptr<Text> create(TextOptions options);
 
     const std::string& text() const { return options_.text; }
@@ -57,11 +57,11 @@ class Text : public DisplayObject, public FillColourTarget {
     gv::Value get(std::string_view name) const override;
     void set(std::string_view name, const gv::Value& value) override;
 
-  protected:
+protected:
     Text() = default;
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
 
-  private:
+private:
     // Renders the text for the current output scale when something changed.
     void layout() const;
 

@@ -8,7 +8,7 @@ namespace platform {
 // The application's folders: read-only resources (assets/ and the library's own images), the
 // per-user documents folder and the per-user temporary folder.
 class Folders {
-  public:
+public:
     enum class Base { Resource, Documents, Temporary };
 
     // Resources from ZORVANE_RESOURCE_DIR or the source tree; documents in the XDG data home
@@ -29,7 +29,7 @@ class Folders {
     // created on first use.
     std::filesystem::path pathForFile(const std::string& name, Base base = Base::Resource) const;
 
-  private:
+private:
     std::filesystem::path resources_;
     std::filesystem::path documents_;
     std::filesystem::path temporary_;

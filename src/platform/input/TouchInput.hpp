@@ -21,7 +21,7 @@ class Runtime;
 // A touch's focus ends with the touch. A short touch that ends near where it began is also a "tap"
 // {name = "tap", numTaps, x, y, time}, delivered the same way without focus.
 class TouchInput {
-  public:
+public:
     static constexpr double kTapMaxMs = 500;
     static constexpr double kTapMaxDistance = 10;
     static constexpr double kMultiTapMs = 350;
@@ -51,7 +51,7 @@ class TouchInput {
     bool isBlocked() const { return blocked_ > 0; }
     std::size_t activeTouches() const { return touches_.size(); }
 
-  private:
+private:
     struct Touch {
         double xStart = 0, yStart = 0, startTime = 0;
         double x = 0, y = 0, time = 0;

@@ -14,7 +14,7 @@ namespace platform {
 // An immutable RGBA picture in memory (8 bits per channel, rows top to bottom, no padding). The
 // renderer makes its texture on first use; hit-testing of masks reads its pixels.
 class Bitmap {
-  public:
+public:
     using Pixel = std::array<std::uint8_t, 4>;
 
     // Loads a PNG or JPEG file; nothing (and the reason in `error`) when it cannot be read.
@@ -44,7 +44,7 @@ class Bitmap {
     // The pixel bytes of every bitmap alive: what the textures drawn from them take.
     static std::size_t liveBitmapBytes();
 
-  private:
+private:
     Bitmap(int width, int height, std::vector<std::uint8_t> rgba);
 
     int width_;

@@ -34,7 +34,7 @@ enum class Blend {
 // "offscreen" video driver (EGL and Mesa's software rasteriser, no display needed). Draw calls with
 // the same texture and blend mode are batched into one geometry call.
 class Renderer {
-  public:
+public:
     enum class Mode { Window, Offscreen };
 
     // Throws std::runtime_error when no renderer can be made.
@@ -78,7 +78,7 @@ class Renderer {
     // Number of frames begun.
     std::uint64_t frameCount() const { return frames_; }
 
-  private:
+private:
     struct TextureEntry {
         std::weak_ptr<const Bitmap> bitmap;
         SDL_Texture* texture = nullptr;

@@ -35,8 +35,8 @@ bool EventDispatcher::dispatchEvent(const gv::TablePtr& event, Mode mode) {
     return dispatchEventRegisteredBefore(event, std::numeric_limits<std::uint64_t>::max(), mode);
 }
 
-bool EventDispatcher::dispatchEventRegisteredBefore(const gv::TablePtr& event,
-                                                    std::uint64_t serial, Mode mode) {
+bool EventDispatcher::dispatchEventRegisteredBefore(const gv::TablePtr& event, std::uint64_t serial,
+                                                    Mode mode) {
     auto it = byName_.find(gv::eventName(event));
     if (it == byName_.end()) return false;
     const Registrations snapshot = it->second;

@@ -16,8 +16,8 @@ namespace platform {
 class EventDispatcher {
 public:
     enum class Mode {
-        AllListeners,     // every listener hears the event; handled when any returned true
-        UntilHandled,     // the first listener that returns true stops the dispatch
+        AllListeners,  // every listener hears the event; handled when any returned true
+        UntilHandled,  // the first listener that returns true stops the dispatch
     };
 
     // Adds a listener for the name; adding one already registered for that name does nothing.

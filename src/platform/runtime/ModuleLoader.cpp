@@ -6,11 +6,17 @@ void ModuleLoader::add(const std::string& name, Factory factory) {
     factories_[name] = std::move(factory);
 }
 
-bool ModuleLoader::knows(const std::string& name) const { return factories_.count(name) > 0; }
+bool ModuleLoader::knows(const std::string& name) const {
+    return factories_.count(name) > 0;
+}
 
-bool ModuleLoader::isLoaded(const std::string& name) const { return loaded_.count(name) > 0; }
+bool ModuleLoader::isLoaded(const std::string& name) const {
+    return loaded_.count(name) > 0;
+}
 
-void ModuleLoader::unload(const std::string& name) { loaded_.erase(name); }
+void ModuleLoader::unload(const std::string& name) {
+    loaded_.erase(name);
+}
 
 gv::Value ModuleLoader::load(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;

@@ -38,9 +38,13 @@ Runtime& Runtime::current() {
     return *runtime;
 }
 
-Runtime* Runtime::currentOrNull() { return currentRuntime(); }
+Runtime* Runtime::currentOrNull() {
+    return currentRuntime();
+}
 
-double Runtime::getTimer() const { return inFrame_ ? frameTime_ : clock_->nowMs(); }
+double Runtime::getTimer() const {
+    return inFrame_ ? frameTime_ : clock_->nowMs();
+}
 
 int Runtime::addFrameStep(FramePhase phase, std::function<void()> step) {
     const int id = nextStepId_++;
@@ -116,7 +120,8 @@ void Runtime::stepFrame() {
 void Runtime::runLoop() {
     using namespace std::chrono;
     auto nextFrame = steady_clock::now();
-    const auto interval = duration_cast<steady_clock::duration>(duration<double, std::milli>(kFrameMs));
+    const auto interval =
+        duration_cast<steady_clock::duration>(duration<double, std::milli>(kFrameMs));
     while (!quitRequested_) {
         if (clock_->isVirtual()) {
             stepFrame();

@@ -19,8 +19,7 @@ void TimerService::setDue(Timer& timer, double due) {
     dueTimes_[timer.slot_] = timer.paused_ ? kNever : due;
 }
 
-TimerPtr TimerService::performWithDelay(double delayMs, const gv::Value& listener,
-                                        int iterations) {
+TimerPtr TimerService::performWithDelay(double delayMs, const gv::Value& listener, int iterations) {
     auto timer = std::make_shared<Timer>();
     timer->delay_ = std::max(0.0, delayMs);
     timer->iterations_ = std::max(0, iterations);

@@ -15,7 +15,7 @@ namespace platform {
 // {phase = "will" | "did"}, "destroy", "overlayBegan" and "overlayEnded" {sceneName, params}: first
 // through `sceneEvent` (scenes written as C++ classes), then through its listeners.
 class Scene : public gv::Object {
-  public:
+public:
     Scene() = default;
 
     // The scene's content group; empty while the scene is not created.
@@ -38,10 +38,10 @@ class Scene : public gv::Object {
     }
     void dispatchEvent(const gv::TablePtr& event);
 
-  protected:
+protected:
     virtual void sceneEvent(const gv::TablePtr& event) { (void)event; }
 
-  private:
+private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;

@@ -30,11 +30,11 @@ struct TweenParams {
 
 // An engine tween: the handle that to, from and dissolve return.
 class EngineTween : public gv::Object {
-  public:
+public:
     // Neither complete, cancelled nor dropped.
     bool isActive() const { return active_; }
 
-  private:
+private:
     friend class TweenService;
     struct Channel {
         std::weak_ptr<Animatable> target;
@@ -65,7 +65,7 @@ using EngineTweenPtr = std::shared_ptr<EngineTween>;
 // are held weakly: a tween whose target has gone or reports isRemoved() is dropped without its
 // completion, so nothing ever writes to a removed object.
 class TweenService {
-  public:
+public:
     explicit TweenService(Runtime& runtime);
     ~TweenService();
     TweenService(const TweenService&) = delete;
@@ -83,7 +83,7 @@ class TweenService {
 
     std::size_t activeCount() const { return activeCount_; }
 
-  private:
+private:
     EngineTweenPtr start(const std::shared_ptr<Animatable>& target, TweenParams params,
                          std::vector<EngineTween::Channel> channels);
     void advance();

@@ -26,7 +26,7 @@ namespace platform {
 // `onEvent` returned true, so a scrolling container under the button can take it over (the button
 // then hears "cancelled" and lets go).
 class PushButton : public Group {
-  public:
+public:
     static std::shared_ptr<PushButton> create(const gv::TablePtr& options);
 
     std::string id() const;
@@ -40,7 +40,7 @@ class PushButton : public Group {
     gv::Value get(std::string_view name) const override;
     void set(std::string_view name, const gv::Value& value) override;
 
-  private:
+private:
     PushButton() = default;
     void build(const gv::TablePtr& options);
     void showPressed(bool pressed);

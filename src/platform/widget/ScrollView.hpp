@@ -15,7 +15,7 @@ namespace platform {
 // content is not clipped), `listener` (called with every touch event of the view). Objects
 // inserted into the view go into its content group.
 class ScrollView : public Group {
-  public:
+public:
     static std::shared_ptr<ScrollView> create(const gv::TablePtr& options);
 
     const GroupPtr& content() const { return content_; }
@@ -29,7 +29,7 @@ class ScrollView : public Group {
     double viewWidth() const { return width_; }
     double viewHeight() const { return height_; }
 
-  private:
+private:
     ScrollView() = default;
     void build(const gv::TablePtr& options);
     gv::Value onTouch(const gv::TablePtr& event);

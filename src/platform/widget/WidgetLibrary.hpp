@@ -12,7 +12,7 @@ namespace platform {
 // The platform's widget library (version "v1"): the sheet-based push button and the scroll view.
 // New widgets go on the stage; callers insert them where they belong.
 class WidgetLibrary : public gv::Module {
-  public:
+public:
     static std::shared_ptr<PushButton> newButton(const gv::TablePtr& options);
     static std::shared_ptr<ScrollView> newScrollView(const gv::TablePtr& options);
 };

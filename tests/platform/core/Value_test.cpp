@@ -12,7 +12,8 @@ TEST(Value, NumbersPrintLikeTheLibrary) {
         double n;
         const char* text;
     };
-    const Case cases[] = {{3, "3"}, {3.5, "3.5"}, {-0.25, "-0.25"}, {1e15, "1e+15"},
+    const Case cases[] = {{3, "3"},           {3.5, "3.5"},
+                          {-0.25, "-0.25"},   {1e15, "1e+15"},
                           {0.1 + 0.2, "0.3"}, {123456789012345.0, "1.2345678901234e+14"}};
     for (const auto& c : cases) EXPECT_EQ(Value(c.n).describe(), c.text) << c.n;
 }
@@ -50,6 +51,7 @@ TEST(Value, WeakValueLetsReferencesGoAndKeepsPlainValues) {
 
 TEST(Value, CallingANonFunctionIsAnAssertion) {
     EXPECT_THROW(Value(3).call(), std::runtime_error);
-    auto f = gv::makeFunction([](const gv::Args& args) { return Value(gv::arg(args, 0).asNumber() * 2); });
+    auto f = gv::makeFunction(
+        [](const gv::Args& args) { return Value(gv::arg(args, 0).asNumber() * 2); });
     EXPECT_EQ(Value(f).call({21}), Value(42));
 }

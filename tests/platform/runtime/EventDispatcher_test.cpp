@@ -65,11 +65,11 @@ TEST(EventDispatcher, TableAndObjectListeners) {
     auto table = gv::Table::make();
     int tableCalls = 0;
     table->set("ping", gv::makeFunction([&](const gv::Args& a) {
-        EXPECT_EQ(a[0], Value(table));
-        EXPECT_EQ(a[1].asTable()->stringOr("name", ""), "ping");
-        ++tableCalls;
-        return Value();
-    }));
+                   EXPECT_EQ(a[0], Value(table));
+                   EXPECT_EQ(a[1].asTable()->stringOr("name", ""), "ping");
+                   ++tableCalls;
+                   return Value();
+               }));
     auto handler = std::make_shared<Handler>();
     d.addEventListener("ping", table);
     d.addEventListener("ping", handler);

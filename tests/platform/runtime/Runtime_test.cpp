@@ -65,9 +65,9 @@ TEST(Runtime, GetTimerIsTheFrameTimeDuringAFrame) {
     TestApp app;
     double seen = -1;
     app.runtime().events().addEventListener("enterFrame", gv::makeFunction([&](const gv::Args&) {
-        seen = app.runtime().getTimer();
-        return Value();
-    }));
+                                                seen = app.runtime().getTimer();
+                                                return Value();
+                                            }));
     app.advance(20);
     EXPECT_NEAR(seen, 1000.0 / 60, 1e-9);
 }
@@ -76,9 +76,9 @@ TEST(Runtime, SystemEventsReachTheGlobalDispatcher) {
     TestApp app;
     std::string type;
     app.runtime().events().addEventListener("system", gv::makeFunction([&](const gv::Args& a) {
-        type = a[0].asTable()->stringOr("type", "");
-        return Value();
-    }));
+                                                type = a[0].asTable()->stringOr("type", "");
+                                                return Value();
+                                            }));
     app.runtime().raiseSystemEvent("applicationSuspend");
     EXPECT_EQ(type, "applicationSuspend");
 }

@@ -74,9 +74,9 @@ TEST(TimerService, CancelFromAnEarlierListenerOfTheSameFrame) {
     auto& timers = app.runtime().timers();
     platform::TimerPtr second;
     timers.performWithDelay(10, gv::makeFunction([&](const gv::Args&) {
-        timers.cancel(second);
-        return Value();
-    }));
+                                timers.cancel(second);
+                                return Value();
+                            }));
     second = timers.performWithDelay(10, f.listener(app));
     app.advance(50);
     EXPECT_TRUE(f.times.empty());
@@ -89,9 +89,9 @@ TEST(TimerService, DueOrderThenStartOrder) {
     auto& timers = app.runtime().timers();
     auto add = [&](double delay, int tag) {
         timers.performWithDelay(delay, gv::makeFunction([&order, tag](const gv::Args&) {
-            order.push_back(tag);
-            return Value();
-        }));
+                                    order.push_back(tag);
+                                    return Value();
+                                }));
     };
     add(15, 1);
     add(5, 2);
@@ -105,10 +105,10 @@ TEST(TimerService, TableListenerGetsItsTimerMethod) {
     auto listener = gv::Table::make();
     int calls = 0;
     listener->set("timer", gv::makeFunction([&](const gv::Args& args) {
-        EXPECT_EQ(args[0], Value(listener));
-        ++calls;
-        return Value();
-    }));
+                      EXPECT_EQ(args[0], Value(listener));
+                      ++calls;
+                      return Value();
+                  }));
     app.runtime().timers().performWithDelay(1, listener);
     app.advance(40);
     EXPECT_EQ(calls, 1);

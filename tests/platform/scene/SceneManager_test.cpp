@@ -16,11 +16,11 @@ using Journal = std::vector<std::string>;
 
 // A scene that writes its events down and builds a full-screen rectangle when created.
 class RecordingScene : public Scene {
-  public:
+public:
     RecordingScene(std::string label, Journal& journal)
         : label_(std::move(label)), journal_(journal) {}
 
-  protected:
+protected:
     void sceneEvent(const gv::TablePtr& event) override {
         std::string line = label_ + " " + event->stringOr("name", "");
         if (auto phase = event->string("phase")) line += " " + *phase;
@@ -31,7 +31,7 @@ class RecordingScene : public Scene {
         }
     }
 
-  private:
+private:
     std::string label_;
     Journal& journal_;
 };
