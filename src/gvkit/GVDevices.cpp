@@ -1,10 +1,9 @@
 #include "gvkit/GVDevices.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "platform/core/Globals.hpp"
+#include "platform/core/TextCase.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -28,9 +27,7 @@ constexpr PlatformFlag kFlags[] = {
 
 GVDevices::GVDevices() {
     const auto& profile = platform::Runtime::current().service<platform::DeviceInfo>().profile();
-    std::string name = profile.platformName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name = platform::lowerCase(profile.platformName);
 
     auto record = Table::make();
     for (const auto& f : kFlags) {
