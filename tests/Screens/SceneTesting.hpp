@@ -21,6 +21,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/Analytics.hpp"
+#include "support/JournalScene.hpp"
 #include "support/TestApp.hpp"
 
 // What the fixtures of the scene tests share: the scenes' module names, the library's published
@@ -61,31 +62,20 @@ std::shared_ptr<SceneType> sceneAs(testing_support::TestApp& app, const std::str
 
 // A scene that stands in for one not built here: it writes its events down ("home show did")
 // and fills the screen with one colour when created.
-class StandInScene : public platform::Scene {
+class StandInScene : public testing_support::JournalScene {
 public:
-    StandInScene(std::string label, std::vector<std::string>& journal)
-        : label_(std::move(label)), journal_(journal) {}
+    using JournalScene::JournalScene;
 
     gv::TablePtr params;             // of the last create
     std::function<void()> onCreate;  // runs when the scene is created
 
 protected:
-    void sceneEvent(const gv::TablePtr& event) override {
-        std::string line = label_ + " " + event->stringOr("name", "");
-        if (auto phase = event->string("phase")) line += " " + *phase;
-        if (auto other = event->string("sceneName")) line += " " + *other;
-        journal_.push_back(line);
-        if (event->stringOr("name", "") == "create") {
-            params = event->table("params");
-            if (onCreate) onCreate();
-            auto fill = platform::display::newRect(view(), -200, -200, 880, 720);
-            fill->setFill(platform::Colour{200, 30, 30, 255});
-        }
+    void created(const gv::TablePtr& event) override {
+        params = event->table("params");
+        if (onCreate) onCreate();
+        auto fill = platform::display::newRect(view(), -200, -200, 880, 720);
+        fill->setFill(platform::Colour{200, 30, 30, 255});
     }
-
-private:
-    std::string label_;
-    std::vector<std::string>& journal_;
 };
 
 // Registers a stand-in scene under a module name; its events go to the journal.

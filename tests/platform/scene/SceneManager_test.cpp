@@ -5,6 +5,7 @@
 #include "platform/core/Function.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/input/TouchInput.hpp"
+#include "support/JournalScene.hpp"
 #include "support/TestApp.hpp"
 
 using namespace platform;
@@ -15,25 +16,12 @@ namespace {
 using Journal = std::vector<std::string>;
 
 // A scene that writes its events down and builds a full-screen rectangle when created.
-class RecordingScene : public Scene {
+class RecordingScene : public testing_support::JournalScene {
 public:
-    RecordingScene(std::string label, Journal& journal)
-        : label_(std::move(label)), journal_(journal) {}
+    using JournalScene::JournalScene;
 
 protected:
-    void sceneEvent(const gv::TablePtr& event) override {
-        std::string line = label_ + " " + event->stringOr("name", "");
-        if (auto phase = event->string("phase")) line += " " + *phase;
-        if (auto other = event->string("sceneName")) line += " " + *other;
-        journal_.push_back(line);
-        if (event->stringOr("name", "") == "create") {
-            display::newRect(view(), 0, 0, 480, 320);
-        }
-    }
-
-private:
-    std::string label_;
-    Journal& journal_;
+    void created(const gv::TablePtr&) override { display::newRect(view(), 0, 0, 480, 320); }
 };
 
 struct World {
