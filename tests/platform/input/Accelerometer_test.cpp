@@ -9,29 +9,14 @@
 #include "platform/core/Function.hpp"
 #include "platform/input/DesktopAccelerometer.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "support/EventLog.hpp"
 #include "support/TestApp.hpp"
 
 using namespace platform;
 using testing_support::TestApp;
 
 namespace {
-
-// Collects the events of one name from the global dispatcher while it lives.
-struct Heard {
-    Runtime& runtime;
-    std::string name;
-    std::vector<gv::TablePtr> events;
-    gv::FunctionPtr listener = gv::makeProcedure(
-        [this](const gv::Args& args) { events.push_back(gv::arg(args, 0).toTable()); });
-
-    Heard(Runtime& r, std::string n) : runtime(r), name(std::move(n)) {
-        runtime.events().addEventListener(name, gv::Value(listener));
-    }
-    ~Heard() { stop(); }
-    void stop() { runtime.events().removeEventListener(name, gv::Value(listener)); }
-    const gv::TablePtr& last() const { return events.back(); }
-};
-
+using Heard = testing_support::EventLog;
 }  // namespace
 
 TEST(Accelerometer, ReadingsComeAtTheSetRateInTheInputPhase) {
@@ -47,11 +32,10 @@ TEST(Accelerometer, ReadingsComeAtTheSetRateInTheInputPhase) {
         Heard readings(app.runtime(), "accelerometer");
         // A timer due in the same frame already sees that frame's reading.
         std::size_t seenByTimers = 0;
-        app.runtime().addFrameStep(FramePhase::Timers,
-                                   [&] { seenByTimers = readings.events.size(); });
+        app.runtime().addFrameStep(FramePhase::Timers, [&] { seenByTimers = readings.size(); });
         app.advance(1000);
-        EXPECT_EQ(readings.events.size(), c.readingsInASecond);
-        EXPECT_EQ(seenByTimers, readings.events.size());
+        EXPECT_EQ(readings.size(), c.readingsInASecond);
+        EXPECT_EQ(seenByTimers, readings.size());
         EXPECT_NEAR(readings.last()->numberOr("deltaTime", 0), 1 / c.rate, 1e-9);
     }
 }
@@ -66,7 +50,7 @@ TEST(Accelerometer, TheSourceRunsOnlyWhileSomethingListens) {
         Heard readings(app.runtime(), "accelerometer");
         app.advance(100);
         EXPECT_TRUE(source.started());
-        EXPECT_EQ(readings.events.size(), 1u);
+        EXPECT_EQ(readings.size(), 1u);
     }
     app.advance(100);
     EXPECT_FALSE(source.started());
@@ -83,7 +67,7 @@ TEST(Accelerometer, GravityIsTheFilteredReadingAndInstantTheRest) {
     source.setAcceleration({0.2, -0.4, -0.8});
     Heard readings(app.runtime(), "accelerometer");
     app.advance(100);
-    ASSERT_EQ(readings.events.size(), 1u);
+    ASSERT_EQ(readings.size(), 1u);
     // The first reading after a start is taken as gravity.
     auto first = readings.last();
     EXPECT_DOUBLE_EQ(first->numberOr("xGravity", 9), 0.2);
@@ -112,9 +96,9 @@ TEST(Accelerometer, OrientationChangesAreAnnouncedOnceInTheNextFrame) {
     Heard changes(app.runtime(), "orientation");
     EXPECT_EQ(accelerometer.orientation(), kPortrait);
     app.accelerometer().setOrientation(kLandscapeLeft);
-    EXPECT_TRUE(changes.events.empty());
+    EXPECT_TRUE(changes.empty());
     app.advance(100);
-    ASSERT_EQ(changes.events.size(), 1u);
+    ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes.last()->stringOr("type", ""), kLandscapeLeft);
     EXPECT_EQ(accelerometer.orientation(), kLandscapeLeft);
 }
@@ -163,7 +147,7 @@ TEST(Accelerometer, TheArrowKeysTiltTheDesktopTowardsHalfAG) {
         accelerometer.setRate(60);
         Heard readings(app.runtime(), "accelerometer");
         app.advance(100);
-        ASSERT_FALSE(readings.events.empty());
+        ASSERT_FALSE(readings.empty());
         EXPECT_DOUBLE_EQ(readings.last()->numberOr("xRaw", 9), 0);  // at rest, face up
         EXPECT_DOUBLE_EQ(readings.last()->numberOr("zRaw", 9), -1);
 
@@ -193,7 +177,7 @@ TEST(Accelerometer, TheStandInLeavesKeysToOtherListeners) {
     Heard keys(app.runtime(), "key");
     app.advance(100);
     EXPECT_FALSE(app.key("down", "right"));
-    EXPECT_EQ(keys.events.size(), 1u);
+    EXPECT_EQ(keys.size(), 1u);
     // Once nothing listens, the keys tilt nothing: the next start is at rest.
     readings.stop();
     app.advance(100);
