@@ -38,8 +38,11 @@ void DPad::build(const TablePtr& options, GVUtil& util) {
     holdDelayTime_ = optionalNumber(options, "holdDelayTime");
     holdRefreshTime_ = optionalNumber(options, "holdRefreshTime");
 
-    // The buttons left, up, right and down, each unless given as false. (A decorative centre
-    // image, `buttons.center`, would go below them; see GVDPad.)
+    // Seam: the decorative centre image, `buttons.center`, an image descriptor made by the style
+    // factory's newImage, is the first child, below the buttons. The pad does not draw it until
+    // that factory is part of the library; until then the option is ignored.
+
+    // The buttons left, up, right and down, each unless given as false.
     const auto buttonOptions = options->table("buttons");
     for (std::size_t i = 0; i < kButtonOptions.size(); ++i) {
         const auto spec = buttonOptions ? buttonOptions->table(kButtonOptions[i]) : nullptr;

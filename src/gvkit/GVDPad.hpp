@@ -23,7 +23,8 @@ public:
     // and buttons {left, up, right, down}, each {id = its constant}. Each button needs imageSheet
     // and sheetInfo (as newImageSheet takes them), defaultImageName and overImageName, and may
     // give xButtonOffset, yButtonOffset and referencePoint; a button given as false is left out.
-    // holdDelayTime (unset by default) starts the repeat.
+    // holdDelayTime (unset by default) starts the repeat. `buttons.center`, a decorative image,
+    // is not drawn yet (see DPad::build).
     DPadPtr newDPad(const TablePtr& options = nullptr);
 
     const TablePtr& defaults() const { return defaults_; }
