@@ -74,11 +74,10 @@ void DPad::build(const TablePtr& options, GVUtil& util) {
 }
 
 DPadButtonPtr DPad::makeButton(const TablePtr& spec, GVUtil& util) {
-    const auto [sheet, descriptor] =
-        util.newImageSheet(spec->get("imageSheet"), spec->get("sheetInfo"));
+    const auto sheet = util.newImageSheet(spec->get("imageSheet"), spec->get("sheetInfo"));
     auto image = [&](const char* frameKey) {
         const Value frame = spec->get(frameKey);
-        auto made = GVUtil::imageFromImageSheet(Value(sheet), Value(descriptor), frame);
+        auto made = GVUtil::imageFromImageSheet(Value(sheet.first), Value(sheet.second), frame);
         check(made != nullptr, "GVDPad", "new",
               std::string("no frame ") + GVUtil::injectiveToString(frame) + " for " + frameKey);
         return made;

@@ -14,8 +14,10 @@ constexpr Uint32 kSubsystems = SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER;
 
 // SDL reports the force that holds the device up, in m/s²; readings point the way gravity pulls.
 Acceleration fromSdl(const float* data) {
-    return Acceleration{-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
-                        -data[2] / SDL_STANDARD_GRAVITY};
+    const auto g = [&](int axis) {
+        return -static_cast<double>(data[axis]) / static_cast<double>(SDL_STANDARD_GRAVITY);
+    };
+    return Acceleration{g(0), g(1), g(2)};
 }
 
 // How the window's axes lie on a device held in each orientation. For a device axis: which
