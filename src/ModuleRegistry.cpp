@@ -67,10 +67,12 @@
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVTrialsManager.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GVUpgradableItems.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
+#include "gvkit/old/GVTrialsManager-v1.hpp"
 #include "main.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
@@ -178,6 +180,10 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // Progression counters for games: time-refilled trials (and their first version).
+    loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });
+    loader.add("gvkit.old.GVTrialsManager-v1",
+               [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",
