@@ -48,6 +48,7 @@
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRating.hpp"
@@ -180,10 +181,13 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
-    // Progression counters for games: time-refilled trials (and their first version).
+    // Progression counters for games: time-refilled trials (and their first version), player
+    // level, lives and level lists.
     loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });
     loader.add("gvkit.old.GVTrialsManager-v1",
                [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
+    loader.add("gvkit.GVPlayerLevelManager",
+               [] { return gv::Value(gv::GVPlayerLevelManager::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",

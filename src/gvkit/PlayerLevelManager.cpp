@@ -1,0 +1,317 @@
+#include "gvkit/PlayerLevelManager.hpp"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVSettingsFile.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/core/EventListener.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace gv {
+
+namespace {
+
+// The module's name as its messages have always spelled it.
+constexpr const char* kModule = "GVPLayerLevelManager";
+constexpr const char* kCache = "experienceForLevel";
+constexpr const char* kStateFields[] = {"currentLevel", "currentExperience",
+                                        "currentExperienceDelta", "experienceDeltaToLevelUp"};
+
+bool isFinite(const Value& value) {
+    return value.isNumber() && std::isfinite(value.asNumber());
+}
+
+bool isFinite(std::optional<double> value) {
+    return value && std::isfinite(*value);
+}
+
+// A copy that a JSON document can hold: numbers that are not finite, functions and objects are
+// left out.
+Value storable(const Value& value) {
+    if (value.isNumber()) return isFinite(value) ? value : Value();
+    if (value.isFunction() || value.isObject()) return {};
+    if (!value.isTable()) return value;
+    auto copy = Table::make();
+    for (const auto& [key, entry] : value.asTable()->entries()) copy->set(key, storable(entry));
+    return copy;
+}
+
+double optionNumber(const TablePtr& options, const char* name) {
+    const Value value = options->get(name);
+    check(value.isNumber(), kModule, "new",
+          std::string("number expected on options.") + name + " (got " + value.kindName() + ")");
+    return value.asNumber();
+}
+
+std::string levelText(double level) {
+    return formatNumber(level);
+}
+
+}  // namespace
+
+PlayerLevelManager::Options PlayerLevelManager::read(const TablePtr& options) {
+    Options read;
+    read.initialLevel = optionNumber(options, "initialLevel");
+    read.minLevel = optionNumber(options, "minLevel");
+    if (options->has("maxLevel")) {
+        const double maxLevel = optionNumber(options, "maxLevel");
+        // Unbounded is the absent maximum.
+        if (!(std::isinf(maxLevel) && maxLevel > 0)) read.maxLevel = maxLevel;
+    }
+    read.initialExperience = optionNumber(options, "initialExperience");
+    read.initialExperienceToLevelUp = optionNumber(options, "initialExperienceToLevelUp");
+    read.curve = ExperienceCurve::from(options->get("experienceProgression"), kModule, "new");
+    return read;
+}
+
+std::shared_ptr<PlayerLevelManager> PlayerLevelManager::create(const TablePtr& options) {
+    return std::make_shared<PlayerLevelManager>(Private{}, options);
+}
+
+PlayerLevelManager::PlayerLevelManager(Private, const TablePtr& options)
+    : key_(options->get("key")),
+      options_(read(options)),
+      settings_(requireLibraryModule("GVSettingsFile").toObject<GVSettingsFile>()) {
+    check(settings_ != nullptr, kModule, "new", "GVSettingsFile not found!");
+    const Value stored = settings_->read(key_);
+    bool changed = true;
+    if (stored.isTable()) {
+        savedInfo_ = stored.asTable();
+        changed = false;
+        mend(savedInfo_, changed);
+    } else {
+        if (!stored.isNil()) {
+            warn(kModule, "new",
+                 "the record under '" + key_.describe() + "' is not a table; a new one starts.");
+        }
+        savedInfo_ = freshRecord();
+    }
+    copyOptions(options);
+    if (changed) store();
+}
+
+TablePtr PlayerLevelManager::freshRecord() const {
+    return Table::of({
+        {"currentLevel", options_.initialLevel},
+        {"currentExperience", options_.initialExperience},
+        {"currentExperienceDelta", 0},
+        {"experienceDeltaToLevelUp",
+         options_.initialExperienceToLevelUp - options_.initialExperience},
+        {kCache,
+         Table::of({{levelText(options_.initialLevel), options_.initialExperience},
+                    {levelText(options_.initialLevel + 1), options_.initialExperienceToLevelUp}})},
+    });
+}
+
+// Fields of the wrong kind start afresh; the others are kept.
+void PlayerLevelManager::mend(const TablePtr& record, bool& changed) {
+    const auto fresh = freshRecord();
+    std::string bad;
+    const auto refill = [&](const char* field) {
+        record->set(field, fresh->get(field));
+        bad += (bad.empty() ? "" : ", ") + std::string(field);
+    };
+    for (const char* field : kStateFields) {
+        if (!isFinite(record->get(field))) refill(field);
+    }
+    if (const auto cache = record->table(kCache)) {
+        bool dropped = false;
+        for (const auto& [level, threshold] : cache->entries()) {
+            if (isFinite(threshold)) continue;
+            cache->set(level, Value());
+            dropped = true;
+        }
+        if (dropped) bad += (bad.empty() ? "" : ", ") + std::string(kCache);
+    } else {
+        refill(kCache);
+    }
+    if (bad.empty()) return;
+    changed = true;
+    warn(kModule, "new",
+         "the record under '" + key_.describe() + "' held bad fields (" + bad +
+             "); they start afresh.");
+}
+
+void PlayerLevelManager::copyOptions(const TablePtr& options) {
+    for (const char* name : {"initialLevel", "minLevel", "maxLevel", "initialExperience",
+                             "initialExperienceToLevelUp", "experienceProgression"}) {
+        savedInfo_->set(name, storable(options->get(name)));
+    }
+}
+
+void PlayerLevelManager::store() {
+    settings_->write(key_, savedInfo_);
+}
+
+const TablePtr& PlayerLevelManager::info(const char* operation) const {
+    check(savedInfo_ != nullptr, kModule, operation, "Player level manager has no info on player");
+    return savedInfo_;
+}
+
+bool PlayerLevelManager::inRange(double level) const {
+    return level >= options_.minLevel && (!options_.maxLevel || level <= *options_.maxLevel);
+}
+
+TablePtr PlayerLevelManager::cache() {
+    auto table = savedInfo_->table(kCache);
+    if (!table) {
+        table = Table::make();
+        savedInfo_->set(kCache, table);
+    }
+    return table;
+}
+
+std::optional<double> PlayerLevelManager::known(const TablePtr& cache, double level) const {
+    if (const auto cached = cache->number(levelText(level)); isFinite(cached)) return cached;
+    if (level <= options_.initialLevel) return options_.initialExperience;
+    if (level == options_.initialLevel + 1) return options_.initialExperienceToLevelUp;
+    return std::nullopt;
+}
+
+double PlayerLevelManager::threshold(double level, bool save) {
+    check(std::isfinite(level), kModule, "calculateExperienceForLevel",
+          "level " + levelText(level) + " is not a finite number");
+    const auto thresholds = cache();
+    if (const auto cached = thresholds->number(levelText(level)); isFinite(cached)) {
+        return *cached;
+    }
+    // Down to the highest level whose threshold and the one below it are known; the levels up to
+    // initialLevel + 1 always are.
+    double back = 0;
+    while (!known(thresholds, level - back) || !known(thresholds, level - back - 1)) back += 1;
+    double below = *known(thresholds, level - back - 1);
+    double last = *known(thresholds, level - back);
+
+    // Then up through every level as play reaches them; nothing is cached before all have risen.
+    std::vector<std::pair<double, double>> passed;
+    for (double steps = back - 1; steps >= 0; steps -= 1) {
+        const double at = level - steps;
+        const double next = last + options_.curve.step(at, last - below);
+        check(std::isfinite(next) && next > last, kModule, "calculateExperienceForLevel",
+              "the curve gives level " + levelText(at) + " the threshold " + levelText(next) +
+                  ", which is not a finite number above level " + levelText(at - 1) + "'s " +
+                  levelText(last));
+        passed.emplace_back(at, next);
+        below = last;
+        last = next;
+    }
+    for (const auto& [at, value] : passed) thresholds->set(levelText(at), value);
+    thresholds->set(levelText(level), last);
+    if (save) store();
+    return last;
+}
+
+double PlayerLevelManager::getLevel() const {
+    return info("getLevel")->numberOr("currentLevel", 0);
+}
+
+void PlayerLevelManager::setLevel(std::optional<double> level) {
+    info("setLevel");
+    if (!isFinite(level) || !inRange(*level)) return;
+    savedInfo_->set("currentLevel", *level);
+    store();
+}
+
+void PlayerLevelManager::increaseLevel() {
+    info("increaseLevel");
+    const double next = number("currentLevel") + 1;
+    if (!inRange(next)) return;
+    const double reached = threshold(next, false);
+    const double following = threshold(next + 1, false);
+    savedInfo_->set("currentExperience", reached);
+    savedInfo_->set("currentExperienceDelta", 0);
+    savedInfo_->set("experienceDeltaToLevelUp", following - reached);
+    savedInfo_->set("currentLevel", next);
+    store();
+    dispatchLevelUpEvent();
+}
+
+double PlayerLevelManager::calculateExperienceForLevel(double level) {
+    info("calculateExperienceForLevel");
+    return threshold(level, true);
+}
+
+std::optional<double> PlayerLevelManager::getExperienceForLevel(std::optional<double> level) {
+    info("getExperienceForLevel");
+    if (!isFinite(level)) return std::nullopt;
+    return threshold(*level, true);
+}
+
+double PlayerLevelManager::getExperienceToLevelUp() {
+    info("getExperienceToLevelUp");
+    return threshold(number("currentLevel") + 1, true);
+}
+
+double PlayerLevelManager::getExperienceDeltaToLevelUp() const {
+    return info("getExperienceDeltaToLevelUp")->numberOr("experienceDeltaToLevelUp", 0);
+}
+
+double PlayerLevelManager::getCurrentExperience() const {
+    return info("getCurrentExperience")->numberOr("currentExperience", 0);
+}
+
+void PlayerLevelManager::setCurrentExperience(std::optional<double> experience) {
+    info("setCurrentExperience");
+    if (!isFinite(experience)) return;
+    double target = *experience;
+    for (;;) {
+        const double toLevelUp = threshold(number("currentLevel") + 1, false);
+        if (toLevelUp > target) break;
+        if (inRange(number("currentLevel") + 1)) {
+            increaseLevel();
+            // What is left over counts from the experience the level-up left.
+            target = number("currentExperience") + (target - toLevelUp);
+            continue;
+        }
+        // The level cannot rise: reduce by the span to the next threshold as often as needed.
+        const double current = number("currentExperience");
+        if (toLevelUp > current)
+            target = current + std::fmod(target - current, toLevelUp - current);
+        break;
+    }
+    savedInfo_->set("currentExperienceDelta",
+                    number("currentExperienceDelta") + target - number("currentExperience"));
+    savedInfo_->set("currentExperience", target);
+    store();
+    dispatchExperienceChangedEvent();
+}
+
+double PlayerLevelManager::getExperienceDelta() const {
+    return info("getCurrentExperienceDelta")->numberOr("currentExperienceDelta", 0);
+}
+
+void PlayerLevelManager::increaseExperience(std::optional<double> amount) {
+    info("increaseExperience");
+    if (!amount || *amount < 0) return;
+    setCurrentExperience(number("currentExperience") + *amount);
+}
+
+bool PlayerLevelManager::isMaxed() const {
+    const double level = info("isMaxed")->numberOr("currentLevel", 0);
+    return options_.maxLevel && level >= *options_.maxLevel;
+}
+
+void PlayerLevelManager::dispatchLevelManagerEvent(const std::string& phase) {
+    info("dispatchLevelManagerEvent");
+    auto event = makeEvent(kEventName);
+    event->set("phase", phase);
+    event->set("target", Value(shared_from_this()));
+    for (const char* field : kStateFields) event->set(field, savedInfo_->get(field));
+    event->set("experienceToLevelUp", threshold(number("currentLevel") + 1, true));
+    platform::Runtime::current().events().dispatchEvent(event);
+}
+
+void PlayerLevelManager::dispatchExperienceChangedEvent() {
+    info("dispatchExperienceChangedEvent");
+    dispatchLevelManagerEvent("experienceIncrease");
+}
+
+void PlayerLevelManager::dispatchLevelUpEvent() {
+    info("dispatchLevelUpEvent");
+    dispatchLevelManagerEvent("levelIncrease");
+}
+
+}  // namespace gv
