@@ -33,6 +33,8 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVGameLevelsManager.hpp"
+#include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
@@ -188,6 +190,10 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
     loader.add("gvkit.GVPlayerLevelManager",
                [] { return gv::Value(gv::GVPlayerLevelManager::load()); });
+    loader.add("gvkit.GVGameLivesManager",
+               [] { return gv::Value(gv::GVGameLivesManager::load()); });
+    loader.add("gvkit.GVGameLevelsManager",
+               [] { return gv::Value(gv::GVGameLevelsManager::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",

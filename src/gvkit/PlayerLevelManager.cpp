@@ -6,6 +6,7 @@
 
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVSettingsFile.hpp"
+#include "gvkit/RecordRepair.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/EventListener.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -77,16 +78,14 @@ PlayerLevelManager::PlayerLevelManager(Private, const TablePtr& options)
       settings_(requireLibraryModule("GVSettingsFile").toObject<GVSettingsFile>()) {
     check(settings_ != nullptr, kModule, "new", "GVSettingsFile not found!");
     const Value stored = settings_->read(key_);
+    RecordRepair repair(kModule, "new", key_);
     bool changed = true;
     if (stored.isTable()) {
         savedInfo_ = stored.asTable();
-        changed = false;
-        mend(savedInfo_, changed);
+        mend(savedInfo_, repair);
+        changed = repair.report();
     } else {
-        if (!stored.isNil()) {
-            warn(kModule, "new",
-                 "the record under '" + key_.describe() + "' is not a table; a new one starts.");
-        }
+        if (!stored.isNil()) repair.replaced();
         savedInfo_ = freshRecord();
     }
     copyOptions(options);
@@ -107,32 +106,26 @@ TablePtr PlayerLevelManager::freshRecord() const {
 }
 
 // Fields of the wrong kind start afresh; the others are kept.
-void PlayerLevelManager::mend(const TablePtr& record, bool& changed) {
+void PlayerLevelManager::mend(const TablePtr& record, RecordRepair& repair) const {
     const auto fresh = freshRecord();
-    std::string bad;
-    const auto refill = [&](const char* field) {
-        record->set(field, fresh->get(field));
-        bad += (bad.empty() ? "" : ", ") + std::string(field);
-    };
     for (const char* field : kStateFields) {
-        if (!isFinite(record->get(field))) refill(field);
+        if (isFinite(record->get(field))) continue;
+        record->set(field, fresh->get(field));
+        repair.refilled(field);
     }
-    if (const auto cache = record->table(kCache)) {
-        bool dropped = false;
-        for (const auto& [level, threshold] : cache->entries()) {
-            if (isFinite(threshold)) continue;
-            cache->set(level, Value());
-            dropped = true;
-        }
-        if (dropped) bad += (bad.empty() ? "" : ", ") + std::string(kCache);
-    } else {
-        refill(kCache);
+    const auto cache = record->table(kCache);
+    if (!cache) {
+        record->set(kCache, fresh->get(kCache));
+        repair.refilled(kCache);
+        return;
     }
-    if (bad.empty()) return;
-    changed = true;
-    warn(kModule, "new",
-         "the record under '" + key_.describe() + "' held bad fields (" + bad +
-             "); they start afresh.");
+    bool dropped = false;
+    for (const auto& [level, threshold] : cache->entries()) {
+        if (isFinite(threshold)) continue;
+        cache->set(level, Value());
+        dropped = true;
+    }
+    if (dropped) repair.refilled(kCache);
 }
 
 void PlayerLevelManager::copyOptions(const TablePtr& options) {

@@ -11,6 +11,7 @@
 namespace gv {
 
 class GVSettingsFile;
+class RecordRepair;
 
 // A player's cumulative experience and level. Each level begins at a threshold of experience;
 // the thresholds follow a curve one level after the other and are cached with the player's state
@@ -78,7 +79,7 @@ private:
 
     const TablePtr& info(const char* operation) const;
     TablePtr freshRecord() const;
-    void mend(const TablePtr& record, bool& changed);
+    void mend(const TablePtr& record, RecordRepair& repair) const;
     void copyOptions(const TablePtr& options);
     void store();
 
