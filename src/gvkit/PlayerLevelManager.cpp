@@ -1,6 +1,8 @@
 #include "gvkit/PlayerLevelManager.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -47,8 +49,22 @@ double optionNumber(const TablePtr& options, const char* name) {
     return value.asNumber();
 }
 
+// A threshold is computed at most this many levels beyond the highest one known below it.
+constexpr double kFurthestUnfolding = 1000;
+
 std::string levelText(double level) {
     return formatNumber(level);
+}
+
+// The level a cache key names, when it is a level's own text.
+std::optional<double> levelOf(const Value& key) {
+    const auto text = key.toString();
+    if (!text || text->empty()) return std::nullopt;
+    char* end = nullptr;
+    const double level = std::strtod(text->c_str(), &end);
+    if (end != text->c_str() + text->size() || !std::isfinite(level)) return std::nullopt;
+    if (levelText(level) != *text) return std::nullopt;
+    return level;
 }
 
 }  // namespace
@@ -119,13 +135,24 @@ void PlayerLevelManager::mend(const TablePtr& record, RecordRepair& repair) cons
         repair.refilled(kCache);
         return;
     }
+    // Each entry a level's text and a finite threshold, each threshold above the one before.
+    std::vector<std::pair<double, double>> entries;
     bool dropped = false;
-    for (const auto& [level, threshold] : cache->entries()) {
-        if (isFinite(threshold)) continue;
-        cache->set(level, Value());
+    for (const auto& [key, threshold] : cache->entries()) {
+        const auto level = levelOf(key);
+        if (level && isFinite(threshold)) {
+            entries.emplace_back(*level, threshold.asNumber());
+            continue;
+        }
+        cache->set(key, Value());
         dropped = true;
     }
-    if (dropped) repair.refilled(kCache);
+    std::sort(entries.begin(), entries.end());
+    const bool rises = std::adjacent_find(entries.begin(), entries.end(), [](auto& a, auto& b) {
+                           return b.second <= a.second;
+                       }) == entries.end();
+    if (!rises) record->set(kCache, fresh->get(kCache));
+    if (dropped || !rises) repair.refilled(kCache);
 }
 
 void PlayerLevelManager::copyOptions(const TablePtr& options) {
@@ -164,6 +191,27 @@ std::optional<double> PlayerLevelManager::known(const TablePtr& cache, double le
     return std::nullopt;
 }
 
+// How many levels below `level` the unfolding starts: at the nearest level whose threshold and
+// the one below it are known. Levels up to initialLevel + 1 always are.
+double PlayerLevelManager::unfoldingStart(const TablePtr& thresholds, double level) const {
+    const auto startsAt = [&](double back) {
+        return known(thresholds, level - back) && known(thresholds, level - back - 1);
+    };
+    if (startsAt(0)) return 0;
+    if (startsAt(1)) return 1;
+    double back = std::max(0.0, std::ceil(level - (options_.initialLevel + 1)));
+    if (!startsAt(back)) back += 1;
+    for (const auto& [key, value] : thresholds->entries()) {
+        const auto cached = levelOf(key);
+        if (!cached || *cached >= level) continue;
+        const double candidate = level - *cached;
+        if (candidate < back && candidate == std::floor(candidate) && startsAt(candidate)) {
+            back = candidate;
+        }
+    }
+    return back;
+}
+
 double PlayerLevelManager::threshold(double level, bool save) {
     check(std::isfinite(level), kModule, "calculateExperienceForLevel",
           "level " + levelText(level) + " is not a finite number");
@@ -171,10 +219,10 @@ double PlayerLevelManager::threshold(double level, bool save) {
     if (const auto cached = thresholds->number(levelText(level)); isFinite(cached)) {
         return *cached;
     }
-    // Down to the highest level whose threshold and the one below it are known; the levels up to
-    // initialLevel + 1 always are.
-    double back = 0;
-    while (!known(thresholds, level - back) || !known(thresholds, level - back - 1)) back += 1;
+    const double back = unfoldingStart(thresholds, level);
+    check(back <= kFurthestUnfolding, kModule, "calculateExperienceForLevel",
+          "level " + levelText(level) + " lies more than " + levelText(kFurthestUnfolding) +
+              " levels beyond the highest threshold known below it");
     double below = *known(thresholds, level - back - 1);
     double last = *known(thresholds, level - back);
 

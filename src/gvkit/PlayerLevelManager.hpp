@@ -87,6 +87,7 @@ private:
     double number(const char* field) const { return savedInfo_->numberOr(field, 0); }
     TablePtr cache();
     std::optional<double> known(const TablePtr& cache, double level) const;
+    double unfoldingStart(const TablePtr& cache, double level) const;
     // The threshold of a level, cached; saved only when `save`.
     double threshold(double level, bool save);
 

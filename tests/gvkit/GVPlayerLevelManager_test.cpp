@@ -290,6 +290,23 @@ TEST(GVPlayerLevelManager, ACurveThatDoesNotRiseStopsNamingTheLevel) {
     }
 }
 
+TEST(GVPlayerLevelManager, AThresholdFarBeyondTheKnownOnesIsRefused) {
+    Levels levels;
+    const auto manager = levels.make(Table::of(
+        {{"experienceProgression", curve("kConstantProgression", Table::of({{"base", 1000}}))}}));
+    manager->setLevel(2000);
+    EXPECT_THAT([&] { manager->getExperienceToLevelUp(); },
+                ThrowsMessage<gv::AssertionError>(
+                    StrEq("ERROR : GVPLayerLevelManager : calculateExperienceForLevel - level "
+                          "2001 lies more than 1000 levels beyond the highest threshold known "
+                          "below it")));
+    // Within reach it unfolds, and what it passed brings the next ones within reach.
+    manager->setLevel(900);
+    EXPECT_EQ(manager->getExperienceForLevel(901), 1500 + 899 * 1000);
+    EXPECT_THROW(manager->getExperienceForLevel(1e15), gv::AssertionError);
+    EXPECT_EQ(manager->getExperienceForLevel(1900), 1500 + 1898 * 1000);
+}
+
 TEST(GVPlayerLevelManager, UnboundedValuesLeaveTheSettingsReadable) {
     Levels levels;
     const auto infinity = std::numeric_limits<double>::infinity();
@@ -429,6 +446,16 @@ TEST(GVPlayerLevelManager, AStoredRecordOfTheWrongShapeIsMendedWithAWarning) {
          "WARNING : GVPLayerLevelManager : new - the record under 'GVPlayerLevelManager' held "
          "bad fields (currentExperienceDelta, experienceForLevel); they start afresh.",
          2, 1600, 1},
+        {"thresholds that fall and a key that is no level",
+         Table::of({{"currentLevel", 2},
+                    {"currentExperience", 1600},
+                    {"currentExperienceDelta", 100},
+                    {"experienceDeltaToLevelUp", 1980},
+                    {"experienceForLevel",
+                     Table::of({{"1", 0}, {"2", 1500}, {"3", 1000}, {"three", 3480}})}}),
+         "WARNING : GVPLayerLevelManager : new - the record under 'GVPlayerLevelManager' held "
+         "bad fields (experienceForLevel); they start afresh.",
+         2, 1600, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
