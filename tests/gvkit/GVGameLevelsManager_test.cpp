@@ -10,8 +10,6 @@
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
-#include "platform/core/Json.hpp"
-#include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/DeviceRuns.hpp"
 
@@ -54,11 +52,7 @@ struct LevelList {
         return *platform::requireAs<gv::GVSettingsFile>("gvkit.GVSettingsFile");
     }
     // The saved record as the settings file holds it.
-    TablePtr onDisk() {
-        const auto text = platform::Files::readText(runs.app().documentsDirectory() /
-                                                    gv::GVSettingsFile::kFileName);
-        return gv::json::decode(*text)->asTable()->table(kKey);
-    }
+    TablePtr onDisk() { return runs.recordOnDisk(gv::GVSettingsFile::kFileName)->table(kKey); }
 
     DeviceRuns runs{
         [](testing_support::TestApp&) { gv::setGlobal("configGVSettingsFile", Table::make()); }};

@@ -12,8 +12,6 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
-#include "platform/core/Json.hpp"
-#include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/DeviceRuns.hpp"
 
@@ -68,12 +66,7 @@ public:
     gv::GVSettingsFile& settings() {
         return *platform::requireAs<gv::GVSettingsFile>("gvkit.GVSettingsFile");
     }
-    TablePtr onDisk() {
-        const auto text = platform::Files::readText(runs.app().documentsDirectory() /
-                                                    gv::GVSettingsFile::kFileName);
-        const auto decoded = text ? gv::json::decode(*text) : std::nullopt;
-        return decoded ? decoded->toTable() : nullptr;
-    }
+    TablePtr onDisk() { return runs.recordOnDisk(gv::GVSettingsFile::kFileName); }
     TablePtr recordOnDisk(const char* key = kKey) {
         const auto all = onDisk();
         return all ? all->table(key) : nullptr;

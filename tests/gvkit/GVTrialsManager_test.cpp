@@ -60,6 +60,12 @@ public:
         const auto record = settings().read(key).toTable();
         return record ? record->get("lastUpdateTime") : Value();
     }
+    // Ends a run in which the clock started at the first start, with that many trials.
+    void leaveWith(double count) {
+        make()->init();
+        setCount(count);
+        runs.stop();
+    }
     // The stamp and the count as the files of the last ended run hold them.
     Value storedStamp() {
         const auto stored = gv::json::decode(*runs.document(gv::GVSettingsFile::kFileName));
@@ -157,8 +163,7 @@ TEST(GVTrialsManager, AClockSetBackGivesNothingUntilItHasPassedTheStampByAnInter
 
 TEST(GVTrialsManager, RefillsAccrueWhileTheGameIsNotRunning) {
     Trials trials;
-    trials.make()->init();
-    trials.runs.stop();
+    trials.leaveWith(0);
 
     trials.runs.start(kStart + 250);
     const auto manager = trials.make();
@@ -170,9 +175,7 @@ TEST(GVTrialsManager, RefillsAccrueWhileTheGameIsNotRunning) {
 
 TEST(GVTrialsManager, ACrashRightAfterCheckKeepsTheCountWithItsStamp) {
     Trials trials;
-    trials.make()->init();
-    trials.setCount(10);
-    trials.runs.stop();
+    trials.leaveWith(10);
 
     trials.runs.start(kStart + 35);
     trials.make()->check();
@@ -188,9 +191,7 @@ TEST(GVTrialsManager, ACrashRightAfterCheckKeepsTheCountWithItsStamp) {
 
 TEST(GVTrialsManager, TheDoNotSaveFlagDefersTheCountAndTheStamp) {
     Trials trials;
-    trials.make()->init();
-    trials.setCount(10);
-    trials.runs.stop();
+    trials.leaveWith(10);
 
     // A crash loses both: the next check grants the same refills once.
     trials.runs.start(kStart + 35);
