@@ -49,6 +49,16 @@ double optionNumber(const TablePtr& options, const char* name) {
     return value.asNumber();
 }
 
+// The levels and thresholds a record starts from: JSON has no form for numbers that are not
+// finite, and one in the record would stop every later save of the settings.
+double finiteOption(const TablePtr& options, const char* name) {
+    const double value = optionNumber(options, name);
+    check(std::isfinite(value), kModule, "new",
+          std::string("finite number expected on options.") + name + " (got " +
+              formatNumber(value) + ")");
+    return value;
+}
+
 // A threshold is computed at most this many levels beyond the highest one known below it.
 constexpr double kFurthestUnfolding = 1000;
 
@@ -71,15 +81,15 @@ std::optional<double> levelOf(const Value& key) {
 
 PlayerLevelManager::Options PlayerLevelManager::read(const TablePtr& options) {
     Options read;
-    read.initialLevel = optionNumber(options, "initialLevel");
+    read.initialLevel = finiteOption(options, "initialLevel");
     read.minLevel = optionNumber(options, "minLevel");
     if (options->has("maxLevel")) {
         const double maxLevel = optionNumber(options, "maxLevel");
         // Unbounded is the absent maximum.
         if (!(std::isinf(maxLevel) && maxLevel > 0)) read.maxLevel = maxLevel;
     }
-    read.initialExperience = optionNumber(options, "initialExperience");
-    read.initialExperienceToLevelUp = optionNumber(options, "initialExperienceToLevelUp");
+    read.initialExperience = finiteOption(options, "initialExperience");
+    read.initialExperienceToLevelUp = finiteOption(options, "initialExperienceToLevelUp");
     read.curve = ExperienceCurve::from(options->get("experienceProgression"), kModule, "new");
     return read;
 }

@@ -514,6 +514,10 @@ TEST(GVPlayerLevelManager, OptionsOfTheWrongKindStopNew) {
         {"a level that is a text", Table::of({{"initialLevel", "1"}}),
          "ERROR : GVPLayerLevelManager : new - number expected on options.initialLevel (got "
          "string)"},
+        {"an infinite start",
+         Table::of({{"initialExperience", -std::numeric_limits<double>::infinity()}}),
+         "ERROR : GVPLayerLevelManager : new - finite number expected on "
+         "options.initialExperience (got -inf)"},
         {"an unknown curve", Table::of({{"experienceProgression", curve("kSpiral", nullptr)}}),
          "ERROR : GVPLayerLevelManager : new - experienceProgression.type kSpiral is not a known "
          "progression"},
