@@ -236,7 +236,7 @@ double PlayerLevelManager::threshold(double level, bool save) {
     double below = *known(thresholds, level - back - 1);
     double last = *known(thresholds, level - back);
 
-    // Then up through every level as play reaches them; nothing is cached before all have risen.
+    // Up through every level as play reaches them; nothing is cached before all have risen.
     std::vector<std::pair<double, double>> passed;
     for (double steps = back - 1; steps >= 0; steps -= 1) {
         const double at = level - steps;
@@ -319,8 +319,9 @@ void PlayerLevelManager::setCurrentExperience(std::optional<double> experience) 
         }
         // The level cannot rise: reduce by the span to the next threshold as often as needed.
         const double current = number("currentExperience");
-        if (toLevelUp > current)
+        if (toLevelUp > current) {
             target = current + std::fmod(target - current, toLevelUp - current);
+        }
         break;
     }
     savedInfo_->set("currentExperienceDelta",
