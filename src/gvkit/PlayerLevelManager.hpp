@@ -54,8 +54,10 @@ public:
     double getExperienceDeltaToLevelUp() const;
     double getCurrentExperience() const;
     // Experience passing thresholds raises the level one at a time ("levelIncrease" for each),
-    // then announces "experienceIncrease" at the final level. Where the level cannot rise, what
-    // reaches the next threshold is reduced by the level's span until it falls below.
+    // then announces "experienceIncrease" at the final level. Where the level cannot rise,
+    // experience that reaches the next threshold is reduced by the distance from the present
+    // experience to that threshold until it falls below it (kept as given when the present
+    // experience already stands at or above it).
     void setCurrentExperience(std::optional<double> experience);
     double getExperienceDelta() const;
     // Nothing for a negative amount.
