@@ -35,6 +35,8 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVGameLevelsManager.hpp"
+#include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
@@ -51,6 +53,7 @@
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRating.hpp"
@@ -72,10 +75,12 @@
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVTrialsManager.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GVUpgradableItems.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
+#include "gvkit/old/GVTrialsManager-v1.hpp"
 #include "main.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
@@ -204,6 +209,17 @@ void registerModules(platform::ModuleLoader& loader) {
     });
     loader.add("gvkit.GVGestureRecognizer",
                [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
+    // Progression counters for games: time-refilled trials (and their first version), player
+    // level, lives and level lists.
+    loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });
+    loader.add("gvkit.old.GVTrialsManager-v1",
+               [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
+    loader.add("gvkit.GVPlayerLevelManager",
+               [] { return gv::Value(gv::GVPlayerLevelManager::load()); });
+    loader.add("gvkit.GVGameLivesManager",
+               [] { return gv::Value(gv::GVGameLivesManager::load()); });
+    loader.add("gvkit.GVGameLevelsManager",
+               [] { return gv::Value(gv::GVGameLevelsManager::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",
