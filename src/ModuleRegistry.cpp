@@ -49,6 +49,7 @@
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVProducts.hpp"
+#include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
@@ -61,9 +62,12 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStateButton.hpp"
 #include "gvkit/GVStateMachine.hpp"
+#include "gvkit/GVStyle.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVText.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
@@ -164,6 +168,15 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
     loader.add("gvkit.GVScrollList",
                [] { return gv::Value(std::make_shared<gv::GVScrollList>()); });
+    // The style-driven widget set: styled texts, images, decorations, buttons and state buttons.
+    loader.add("gvkit.GVText", [] { return gv::Value(std::make_shared<gv::GVText>()); });
+    loader.add("gvkit.GVStyle", [] { return gv::Value(gv::GVStyle::load()); });
+    loader.add("gvkit.GVStateButton",
+               [] { return gv::Value(std::make_shared<gv::GVStateButton>()); });
+    loader.add("gvkit.GVRadioButtons", [] {
+        return gv::Value(std::make_shared<gv::GVRadioButtons>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -188,6 +201,8 @@ void registerModules(platform::ModuleLoader& loader) {
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
+    // Its plain name, for loads with no version pinned: the same library.
+    loader.add("widget", [&loader] { return loader.load("gvkit.old.widget-v1"); });
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
     loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });
