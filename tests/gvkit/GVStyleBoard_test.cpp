@@ -86,7 +86,7 @@ constexpr Pixel kSelected{250, 230, 40, 255};
 constexpr Pixel kDeselected{110, 110, 110, 255};
 
 bool near(const Pixel& a, const Pixel& b, int tolerance) {
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
     }
     return true;
