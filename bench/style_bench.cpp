@@ -35,13 +35,16 @@ std::shared_ptr<gv::GVStyle> loadStyle(testing_support::TestApp& app) {
         "sheetContentWidth": 16, "sheetContentHeight": 16}, "frameIndex": {"tile": 1}})");
     auto style = platform::requireAs<gv::GVStyle>("gvkit.GVStyle");
     const auto tile = [] {
-        return Table::of(
-            {{"imageSheet", "Bench/tiles.png"}, {"sheetInfo", "assets.Bench.tiles"}, {"name", "tile"}});
+        return Table::of({{"imageSheet", "Bench/tiles.png"},
+                          {"sheetInfo", "assets.Bench.tiles"},
+                          {"name", "tile"}});
     };
     const auto edge = [&] { return Table::of({{"tiled", true}, {"image", tile()}}); };
     style->configureDefaultStyleSheet(Table::of({
-        {"text", Table::of({{"score", Table::of({{"size", 12}, {"color", Table::list({255, 255, 0, 255})}})}})},
-        {"background", Table::of({{"panel", Table::of({{"color", Table::list({30, 30, 60, 255})}})}})},
+        {"text", Table::of({{"score", Table::of({{"size", 12},
+                                                 {"color", Table::list({255, 255, 0, 255})}})}})},
+        {"background",
+         Table::of({{"panel", Table::of({{"color", Table::list({30, 30, 60, 255})}})}})},
         {"border", Table::of({{"tiles", Table::of({{"topBorder", edge()},
                                                    {"bottomBorder", edge()},
                                                    {"leftBorder", edge()},
@@ -54,8 +57,8 @@ std::shared_ptr<gv::GVStyle> loadStyle(testing_support::TestApp& app) {
                                                                      {"bottom", 16}})}})}})},
     }));
     // 30 x 20 tiles of 16 units cover the 480 x 320 stage: 600 of them.
-    auto background = style->newTiledImage(Table::of(
-        {{"image", tile()}, {"width", 480}, {"height", 320}, {"constrainScale", true}}));
+    auto background = style->newTiledImage(
+        Table::of({{"image", tile()}, {"width", 480}, {"height", 320}, {"constrainScale", true}}));
     background->setPosition(240, 160);
     for (int i = 0; i < 4; ++i) {
         style->newBox(Table::of({{"style", "panel"},

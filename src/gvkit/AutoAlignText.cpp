@@ -10,9 +10,9 @@ platform::ReferencePoint referencePointOption(const Value& option) {
 }
 
 std::string referencePointName(platform::ReferencePoint point) {
-    static constexpr const char* kNames[] = {"topLeft",     "topCenter",    "topRight",
-                                             "centerLeft",  "center",       "centerRight",
-                                             "bottomLeft",  "bottomCenter", "bottomRight"};
+    static constexpr const char* kNames[] = {"topLeft",    "topCenter",    "topRight",
+                                             "centerLeft", "center",       "centerRight",
+                                             "bottomLeft", "bottomCenter", "bottomRight"};
     return kNames[static_cast<int>(point)];
 }
 
@@ -61,9 +61,9 @@ Value AutoAlignText::get(std::string_view name) const {
 
 void AutoAlignText::set(std::string_view name, const Value& value) {
     if (name == "referencePoint") {
-        remembered_ = value.isNil() ? std::nullopt
-                                    : std::optional<platform::ReferencePoint>(
-                                          referencePointOption(value));
+        remembered_ = value.isNil()
+                          ? std::nullopt
+                          : std::optional<platform::ReferencePoint>(referencePointOption(value));
         return;
     }
     Text::set(name, value);

@@ -22,8 +22,7 @@ struct CountingText::Count {
     double done = 0;
 };
 
-CountingText::CountingText(std::shared_ptr<GVTimer> timers, double value,
-                           const std::string& format)
+CountingText::CountingText(std::shared_ptr<GVTimer> timers, double value, const std::string& format)
     : value_(value),
       formatText_(format),
       format_(NumberFormat::check(format, kModule, "newUpdatableText")) {
@@ -93,8 +92,7 @@ bool CountingText::setCountingField(std::string_view name, const Value& value) {
 std::shared_ptr<UpdatableText> UpdatableText::create(platform::TextOptions options,
                                                      std::shared_ptr<GVTimer> timers, double value,
                                                      const std::string& format) {
-    auto text =
-        std::shared_ptr<UpdatableText>(new UpdatableText(std::move(timers), value, format));
+    auto text = std::shared_ptr<UpdatableText>(new UpdatableText(std::move(timers), value, format));
     text->applyOptions(options);
     return text;
 }

@@ -47,8 +47,10 @@ std::shared_ptr<RadioButtons> GVRadioButtons::newRow(const TablePtr& options) {
         const auto pair = pairs->at(i).toTable();
         const auto selected = pair ? pair->table(1) : nullptr;
         const auto deselected = pair ? pair->table(2) : nullptr;
-        wrapRelease(selected, [i](RadioButtons& r) { r.deselectButton(Value(i)); }, weak);
-        wrapRelease(deselected, [i](RadioButtons& r) { r.selectButton(Value(i)); }, weak);
+        wrapRelease(
+            selected, [i](RadioButtons& r) { r.deselectButton(Value(i)); }, weak);
+        wrapRelease(
+            deselected, [i](RadioButtons& r) { r.selectButton(Value(i)); }, weak);
         auto states = Table::make();
         if (selected) states->append(selected);
         if (deselected) states->append(deselected);

@@ -75,8 +75,8 @@ GVStyle::GVStyle(std::shared_ptr<GVUtil> util, std::shared_ptr<GVText> texts)
     const auto& s = screen_;
 
     auto& d = *defaults_;
-    d.text = Table::of(
-        {{"style", 1}, {"label", ""}, {"x", 0}, {"y", 0}, {"referencePoint", "center"}});
+    d.text =
+        Table::of({{"style", 1}, {"label", ""}, {"x", 0}, {"y", 0}, {"referencePoint", "center"}});
     d.updatableText = Table::of({{"style", 1},
                                  {"value", 0},
                                  {"stringFormat", "%d"},
@@ -93,8 +93,7 @@ GVStyle::GVStyle(std::shared_ptr<GVUtil> util, std::shared_ptr<GVText> texts)
                               {"constrainScale", false}});
     d.tiledSprite =
         Table::of({{"tileOffsetX", 0}, {"tileOffsetY", 0}, {"width", 0}, {"height", 0}});
-    d.gradient =
-        Table::of({{"style", 1}, {"width", s.screenWidth}, {"height", s.screenHeight}});
+    d.gradient = Table::of({{"style", 1}, {"width", s.screenWidth}, {"height", s.screenHeight}});
     d.background = Table::of({{"style", 1}});
     d.border = Table::of({{"style", 1},
                           {"x", s.centerX},
@@ -106,8 +105,8 @@ GVStyle::GVStyle(std::shared_ptr<GVUtil> util, std::shared_ptr<GVText> texts)
                        {"width", s.screenWidth},
                        {"height", s.screenHeight},
                        {"style", 1}});
-    d.boxStyle = Table::of(
-        {{"inset", Table::of({{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}})}});
+    d.boxStyle =
+        Table::of({{"inset", Table::of({{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}})}});
     d.holder = Table::of({{"style", 1}, {"label", ""}, {"x", s.screenRight}, {"y", s.screenTop}});
     d.holderStyle = Table::of({{"referencePoint", "center"}, {"xOffset", 0}, {"yOffset", 0}});
     d.button = Table::of({{"id", "bt"},
@@ -187,9 +186,8 @@ TablePtr GVStyle::styleSheetSection(const Value& styleSheet, const std::string& 
     const Value value = sheet->get(field);
     if (!value.isTable()) {
         fail(kStyleModule, operation,
-             "default style sheet " + textForm(Value(sheet)) + " has the value " +
-                 textForm(value) + " in the field " + textForm(field) +
-                 ", expected a table instead");
+             "default style sheet " + textForm(Value(sheet)) + " has the value " + textForm(value) +
+                 " in the field " + textForm(field) + ", expected a table instead");
     }
     return value.asTable();
 }
@@ -223,8 +221,8 @@ TablePtr GVStyle::resolveStyle(const StyleId& id, const TablePtr& section,
     return entry.asTable();
 }
 
-TablePtr GVStyle::findStyle(const Value& styleSheet, const std::string& section,
-                            const StyleId& id, const std::string& operation) {
+TablePtr GVStyle::findStyle(const Value& styleSheet, const std::string& section, const StyleId& id,
+                            const std::string& operation) {
     return resolveStyle(id, styleSheetSection(styleSheet, section), operation);
 }
 

@@ -18,10 +18,9 @@ constexpr const char* kButtonOptionKeys[] = {"id",      "label",     "labelWidth
                                              "onPress", "onRelease", "onDrag",     "onEvent"};
 
 // The parameters copied from a button style as they are.
-constexpr const char* kButtonStyleKeys[] = {"defaultColor", "overColor", "strokeColor",
-                                            "fontSize",     "font",      "labelColor",
-                                            "labelReferencePoint",       "xOffset",
-                                            "yOffset",      "emboss"};
+constexpr const char* kButtonStyleKeys[] = {
+    "defaultColor", "overColor",           "strokeColor", "fontSize", "font",
+    "labelColor",   "labelReferencePoint", "xOffset",     "yOffset",  "emboss"};
 
 Value frameIndex(const TablePtr& descriptor, const Value& name) {
     return GVUtil::frameIndexesFromImageSheetByName(descriptor, name)->get(1);
@@ -37,8 +36,8 @@ TablePtr GVStyle::getButtonParamsForStyle(const StyleId& style, const Value& sty
         params->set("sheet", Value(sheet));
         params->set("defaultIndex", frameIndex(info, s->get("defaultImage")));
         params->set("overIndex", frameIndex(info, s->get("overImage")));
-        const auto [width, height] =
-            GVUtil::imageFromImageSheetSize(Value(), Value(info), s->get("defaultImage").describe());
+        const auto [width, height] = GVUtil::imageFromImageSheetSize(
+            Value(), Value(info), s->get("defaultImage").describe());
         params->set("width", width);
         params->set("height", height);
     } else {

@@ -208,11 +208,8 @@ platform::GroupPtr GVStyle::newBox(const TablePtr& options) {
         background->setPosition((left - right) / 2, (top - bottom) / 2);
     }
     if (style->has("border")) {
-        box->insert(newBorder(Table::of({{"style", style->get("border")},
-                                         {"x", 0},
-                                         {"y", 0},
-                                         {"width", W},
-                                         {"height", H}})));
+        box->insert(newBorder(Table::of(
+            {{"style", style->get("border")}, {"x", 0}, {"y", 0}, {"width", W}, {"height", H}})));
     }
     box->setPosition(o->numberOr("x", 0), o->numberOr("y", 0));
     putOnStage(box);

@@ -41,8 +41,8 @@ platform::DisplayObjectPtr GVStyle::newImage(const ImageDescriptor& descriptor) 
         if (!image) cantFindImage(name);
     } else if (hasSize(d)) {
         if (name.isString()) {
-            image = platform::display::newImageRect(nullptr, name.asString(),
-                                                    *d->number("width"), *d->number("height"));
+            image = platform::display::newImageRect(nullptr, name.asString(), *d->number("width"),
+                                                    *d->number("height"));
         }
         if (!image) cantFindImage(name);
     } else {
@@ -78,8 +78,8 @@ platform::DisplayObjectPtr GVStyle::newBackgroundImage(const ImageDescriptor& de
     if (!d) return nullptr;
     const Value name = d->get("name");
     if (hasSheetPair(d)) {
-        auto image =
-            GVUtil::bgImageFromImageSheet(d->get("imageSheet"), d->get("sheetInfo"), name.describe());
+        auto image = GVUtil::bgImageFromImageSheet(d->get("imageSheet"), d->get("sheetInfo"),
+                                                   name.describe());
         putOnStage(image);
         return image;
     }
@@ -110,9 +110,10 @@ platform::GroupPtr GVStyle::tiledLine(const TablePtr& options, Axis axis, TiledI
         group->insert(made);
         const double pitch = (across ? made->contentWidth() : made->contentHeight()) + offset;
         if (!(pitch > 0)) {
-            throw AssertionError(std::string("ERROR: Style : ") + line + " - " +
-                                 (across ? "tileOffsetX + tile width" : "tileOffsetY + tile height") +
-                                 " is negative");
+            throw AssertionError(
+                std::string("ERROR: Style : ") + line + " - " +
+                (across ? "tileOffsetX + tile width" : "tileOffsetY + tile height") +
+                " is negative");
         }
         at += pitch;
         count += 1;
@@ -154,7 +155,8 @@ platform::GroupPtr GVStyle::tiledBlock(const TablePtr& options, TiledImage& resu
 }
 
 void GVStyle::buildTiles(const TablePtr& options, TiledImage& result) {
-    const bool row = options->numberOr("width", 0) > 0 || options->numberOr("horizontalTiles", 0) > 0;
+    const bool row =
+        options->numberOr("width", 0) > 0 || options->numberOr("horizontalTiles", 0) > 0;
     const bool column =
         options->numberOr("height", 0) > 0 || options->numberOr("verticalTiles", 0) > 0;
     platform::GroupPtr tiles;

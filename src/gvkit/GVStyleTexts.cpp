@@ -103,9 +103,9 @@ platform::DisplayObjectPtr GVStyle::newText(const TablePtr& options) {
 platform::DisplayObjectPtr GVStyle::newMultilineText(const TablePtr& options) {
     const auto o = GVTable::insertDefaultKeys(options, defaults_->text);
     const auto parts = textParts(o, "newMultilineText", "newMultilineText (shadow)");
-    auto record = textRecord(parts.style, {{"label", o->get("label")},
-                                           {"width", o->get("width")},
-                                           {"height", o->get("height")}});
+    auto record = textRecord(
+        parts.style,
+        {{"label", o->get("label")}, {"width", o->get("width")}, {"height", o->get("height")}});
     platform::DisplayObjectPtr text;
     if (!parts.shadow) {
         text = texts_->newAutoAlignText(record);

@@ -40,9 +40,8 @@ std::shared_ptr<AutoAlignText> autoAlignText(const platform::TextOptions& option
 
 GVText::GVText()
     : textDefaults_(Table::of({{"left", 0}, {"top", 0}})),
-      shadowDefaults_(Table::of({{"left", 0},
-                                 {"top", 0},
-                                 {"shadowOffset", Table::of({{"x", 0}, {"y", 0}})}})),
+      shadowDefaults_(
+          Table::of({{"left", 0}, {"top", 0}, {"shadowOffset", Table::of({{"x", 0}, {"y", 0}})}})),
       countingDefaults_(Table::of({{"value", 0}, {"stringFormat", "%d"}})) {}
 
 platform::TextPtr GVText::newText(const TablePtr& options) {
@@ -67,8 +66,8 @@ GVText::Copies GVText::shadowCopies(const TablePtr& options) {
     const double dx = offset ? offset->numberOr("x", 0) : 0;
     const double dy = offset ? offset->numberOr("y", 0) : 0;
     auto main = autoAlignText(textOptionsOf(options), left, top);
-    auto shadow = autoAlignText(textOptionsOf(options, "shadowFont", "shadowSize"), left + dx,
-                                top + dy);
+    auto shadow =
+        autoAlignText(textOptionsOf(options, "shadowFont", "shadowSize"), left + dx, top + dy);
     return {std::move(main), std::move(shadow)};
 }
 
@@ -96,11 +95,10 @@ void GVText::completeCounting(const TablePtr& options) {
 std::shared_ptr<UpdatableText> GVText::newUpdatableText(const TablePtr& options) {
     const auto completed = options ? options : Table::make();
     completeCounting(completed);
-    auto text = UpdatableText::create(textOptionsOf(completed), timers(),
-                                      completed->numberOr("value", 0),
-                                      completed->stringOr("stringFormat", "%d"));
-    return placedAt(std::move(text), completed->numberOr("left", 0),
-                    completed->numberOr("top", 0));
+    auto text =
+        UpdatableText::create(textOptionsOf(completed), timers(), completed->numberOr("value", 0),
+                              completed->stringOr("stringFormat", "%d"));
+    return placedAt(std::move(text), completed->numberOr("left", 0), completed->numberOr("top", 0));
 }
 
 std::shared_ptr<UpdatableShadowText> GVText::newUpdatableShadowText(const TablePtr& options) {

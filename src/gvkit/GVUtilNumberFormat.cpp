@@ -73,7 +73,8 @@ std::string NumberFormat::apply(double value) const {
     char small[64];
     const int length = print(small, sizeof small);
     if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+    if (static_cast<std::size_t>(length) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(length));
     std::vector<char> large(static_cast<std::size_t>(length) + 1);
     print(large.data(), large.size());
 #pragma GCC diagnostic pop

@@ -52,9 +52,9 @@ void ShadowText::set(std::string_view name, const Value& value) {
         if (value.isNumber()) return setText(formatNumber(value.asNumber()));
     }
     if (name == "referencePoint") {
-        remembered_ = value.isNil() ? std::nullopt
-                                    : std::optional<platform::ReferencePoint>(
-                                          referencePointOption(value));
+        remembered_ = value.isNil()
+                          ? std::nullopt
+                          : std::optional<platform::ReferencePoint>(referencePointOption(value));
         return;
     }
     Group::set(name, value);

@@ -146,8 +146,9 @@ TEST_F(RadioFixture, DeselectingAllCallsBackOncePerSelectedButton) {
 
 TEST_F(RadioFixture, ButtonsThatAreNotInTheRowChangeNothing) {
     make();
-    for (const Value& stranger : {Value(0), Value(4), Value(1.5), Value("1"),
-                                  Value(std::static_pointer_cast<gv::Object>(platform::display::newGroup()))}) {
+    for (const Value& stranger :
+         {Value(0), Value(4), Value(1.5), Value("1"),
+          Value(std::static_pointer_cast<gv::Object>(platform::display::newGroup()))}) {
         row->selectButton(stranger);
         row->deselectButton(stranger, true);
     }
@@ -166,7 +167,8 @@ TEST_F(RadioFixture, CallbacksAreReadAgainAtEveryCall) {
 TEST_F(RadioFixture, ThePairsListenersAreWrappedInTheCallersTables) {
     const auto selected = Table::of({{"style", "on"}});
     const auto deselected = Table::of({{"style", "off"}});
-    radios->newRow(Table::of({{"buttonsParams", Table::list({Table::list({selected, deselected})})}}));
+    radios->newRow(
+        Table::of({{"buttonsParams", Table::list({Table::list({selected, deselected})})}}));
     EXPECT_TRUE(selected->get("onRelease").isFunction());
     EXPECT_TRUE(deselected->get("onRelease").isFunction());
     EXPECT_EQ(selected->get("id"), Value("bt"));  // completed by newStateButton

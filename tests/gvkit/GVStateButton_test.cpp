@@ -37,10 +37,10 @@ struct StateButtonFixture : ::testing::Test {
         const auto state = [](const char* label, Value name) {
             return Table::of({{"label", label}, {"width", 40}, {"height", 20}, {"state", name}});
         };
-        auto button = module->newButton(
-            Table::of({{"states", Table::list({state("a", Value()), state("b", "second"),
-                                               state("c", false)})},
-                       {"initialState", initial}}));
+        auto button = module->newButton(Table::of(
+            {{"states",
+              Table::list({state("a", Value()), state("b", "second"), state("c", false)})},
+             {"initialState", initial}}));
         button->setPosition(100, 100);
         return button;
     }
@@ -58,9 +58,8 @@ TEST_F(StateButtonFixture, StatesAreShownByIndexOrByName) {
         std::string shown;  // after setState from the first state
     };
     const Case cases[] = {
-        {2, "b"},         {"second", "b"}, {false, "c"},  {3, "c"}, {0, "a"},
-        {4, "a"},         {1.5, "a"},      {"none", "a"}, {true, "a"},
-        {Value(), "a"},
+        {2, "b"}, {"second", "b"}, {false, "c"},  {3, "c"},    {0, "a"},
+        {4, "a"}, {1.5, "a"},      {"none", "a"}, {true, "a"}, {Value(), "a"},
     };
     const auto button = threeStates();
     for (const auto& c : cases) {
@@ -200,8 +199,12 @@ TEST_F(CyclingFixture, WithoutADefaultStateNoneShows) {
 }
 
 TEST_F(CyclingFixture, FewerThanTwoLooksFailTheCheck) {
-    for (const auto& buttons : {Table::make(), Table::list({Value(platform::display::newGroup())})}) {
-        EXPECT_THAT([&] { gv::GVStateButton::newCycling(Table::of({{"buttons", buttons}})); },
-                    ThrowsMessage<gv::AssertionError>("assertion failed!"));
+    for (const auto& buttons :
+         {Table::make(), Table::list({Value(platform::display::newGroup())})}) {
+        EXPECT_THAT(
+            [&] {
+                gv::GVStateButton::newCycling(Table::of({{"buttons", buttons}}));
+            },
+            ThrowsMessage<gv::AssertionError>("assertion failed!"));
     }
 }

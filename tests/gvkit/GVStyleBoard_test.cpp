@@ -123,7 +123,9 @@ struct StyleBoard : style_fixtures::StyleFixture {
 }  // namespace
 
 TEST_F(StyleBoard, EveryConstructorOnOneBoard) {
-    const auto opts = [](std::initializer_list<Table::Entry> entries) { return Table::of(entries); };
+    const auto opts = [](std::initializer_list<Table::Entry> entries) {
+        return Table::of(entries);
+    };
 
     style->newHeader(opts({{"style", "top"}, {"label", "Style board"}, {"y", 20}}));
     style->newHolder(opts({{"style", "coins"}, {"label", 1250}, {"x", 440}, {"y", 20}}));
@@ -132,15 +134,13 @@ TEST_F(StyleBoard, EveryConstructorOnOneBoard) {
     gradient->setPosition(70, 110);
     auto tiles = style->newBackground(opts({{"style", "tiles"}, {"width", 150}, {"height", 60}}));
     tiles->setPosition(230, 90);
-    auto strip = style->newTiledImage(opts({{"image", frame("tile")},
-                                            {"width", 150},
-                                            {"tileOffsetX", 8}}));
+    auto strip =
+        style->newTiledImage(opts({{"image", frame("tile")}, {"width", 150}, {"tileOffsetX", 8}}));
     strip->setPosition(230, 145);
     style->newBox(
         opts({{"style", "panel"}, {"x", 390}, {"y", 110}, {"width", 150}, {"height", 100}}));
 
-    style->newText(
-        opts({{"style", "shadowed"}, {"label", "Zorvane!"}, {"x", 240}, {"y", 195}}));
+    style->newText(opts({{"style", "shadowed"}, {"label", "Zorvane!"}, {"x", 240}, {"y", 195}}));
     auto score = style->newUpdatableText(opts({{"style", "score"},
                                                {"stringFormat", "Score %d"},
                                                {"referencePoint", "centerLeft"},
@@ -171,7 +171,8 @@ TEST_F(StyleBoard, EveryConstructorOnOneBoard) {
     EXPECT_TRUE(near(app.pixelAt(70, 110), Pixel{148, 40, 148, 255}, 12));
 
     // The box's border has its corners at the box's corners, edges between, the panel inside.
-    for (const auto& [x, y] : {std::pair{318.0, 63.0}, {462.0, 63.0}, {318.0, 157.0}, {462.0, 157.0}}) {
+    for (const auto& [x, y] :
+         {std::pair{318.0, 63.0}, {462.0, 63.0}, {318.0, 157.0}, {462.0, 157.0}}) {
         EXPECT_EQ(app.pixelAt(x, y), style_fixtures::kCorner) << x << ", " << y;
     }
     EXPECT_EQ(app.pixelAt(390, 62), style_fixtures::kEdge);

@@ -68,7 +68,8 @@ TEST_F(ButtonStyles, ButtonParametersTakeASheetsFrameSizeOrTheStylesSize) {
     EXPECT_EQ(style->getButtonParamsForStyle("badge")->get("width"), Value(40));
 
     const auto plain = style->getButtonParamsForStyle("plain");
-    for (const char* absent : {"sheet", "defaultIndex", "overIndex"}) EXPECT_FALSE(plain->has(absent));
+    for (const char* absent : {"sheet", "defaultIndex", "overIndex"})
+        EXPECT_FALSE(plain->has(absent));
     EXPECT_EQ(plain->get("width"), Value(60));
     EXPECT_EQ(plain->get("height"), Value(20));
     EXPECT_EQ(plain->get("emboss"), Value(true));
@@ -100,8 +101,8 @@ TEST_F(ButtonStyles, TheLabelsAnchorIsTheCallersElseTheStylesElseTheCentre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto button = style->newButton(Table::of(
-            {{"style", c.styleId}, {"label", "Go"}, {"labelReferencePoint", c.given}}));
+        const auto button = style->newButton(
+            Table::of({{"style", c.styleId}, {"label", "Go"}, {"labelReferencePoint", c.given}}));
         const auto& label = button->label();
         EXPECT_EQ(label->keptAnchor().value_or(platform::ReferencePoint::Center), c.anchor);
         // The label stays where the push button put it.
@@ -129,10 +130,8 @@ TEST_F(ButtonStyles, AButtonCallsItsListenersWhenTapped) {
 TEST_F(ButtonStyles, AStateButtonHoldsOnePushButtonPerStateAndTheCallersOptionsHoldTheRecords) {
     const auto off = Table::of({{"style", "plain"}, {"label", "off"}, {"state", false}});
     const auto on = Table::of({{"label", "on"}, {"state", true}});
-    const auto options = Table::of({{"states", Table::list({off, on})},
-                                    {"initialState", true},
-                                    {"x", 50},
-                                    {"y", 60}});
+    const auto options = Table::of(
+        {{"states", Table::list({off, on})}, {"initialState", true}, {"x", 50}, {"y", 60}});
     const auto button = style->newStateButton(options);
     EXPECT_EQ(button->currentStateIndex(), std::optional<std::size_t>(2));
     EXPECT_EQ(button->currentState(), Value(true));
@@ -178,8 +177,11 @@ TEST_F(ButtonStyles, AHeaderNeedsAnImageAndATextThatMakeSomething) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_THAT([&] { style->newHeader(Table::of({{"style", c.id}})); },
-                    ThrowsMessage<gv::AssertionError>(c.error));
+        EXPECT_THAT(
+            [&] {
+                style->newHeader(Table::of({{"style", c.id}}));
+            },
+            ThrowsMessage<gv::AssertionError>(c.error));
     }
     // The default style names neither.
     EXPECT_THAT([&] { style->newHeader(Table::make()); },

@@ -46,25 +46,61 @@ TEST_F(StyleFixture, TiledImagesFillTheirExtentOrTheirCount) {
         double height;
     };
     const Case cases[] = {
-        {"a width of 100: four tiles scaled from 120 to 100", Table::of({{"width", 100}}), 4,
-         {0, 30, 60, 90}, 100, 30},
+        {"a width of 100: four tiles scaled from 120 to 100",
+         Table::of({{"width", 100}}),
+         4,
+         {0, 30, 60, 90},
+         100,
+         30},
         {"the same with constrainScale stays 120 wide",
-         Table::of({{"width", 100}, {"constrainScale", true}}), 4, {0, 30, 60, 90}, 120, 30},
+         Table::of({{"width", 100}, {"constrainScale", true}}),
+         4,
+         {0, 30, 60, 90},
+         120,
+         30},
         {"three tiles across, no extent",
-         Table::of({{"horizontalTiles", 3}, {"constrainScale", true}}), 3, {0, 30, 60}, 90, 30},
+         Table::of({{"horizontalTiles", 3}, {"constrainScale", true}}),
+         3,
+         {0, 30, 60},
+         90,
+         30},
         {"three tiles across, no extent, not constrained: their own size",
-         Table::of({{"horizontalTiles", 3}}), 3, {0, 30, 60}, 90, 30},
-        {"three tiles across with a width of 40", Table::of({{"horizontalTiles", 3}, {"width", 40}}),
-         3, {0, 30, 60}, 40, 30},
-        {"an offset of -29 gives a pitch of 1", Table::of({{"width", 3}, {"tileOffsetX", -29}}), 3,
-         {0, 1, 2}, 3, 30},
-        {"a gap between tiles", Table::of({{"width", 70}, {"tileOffsetX", 10}, {"constrainScale", true}}),
-         2, {0, 40}, 70, 30},
+         Table::of({{"horizontalTiles", 3}}),
+         3,
+         {0, 30, 60},
+         90,
+         30},
+        {"three tiles across with a width of 40",
+         Table::of({{"horizontalTiles", 3}, {"width", 40}}),
+         3,
+         {0, 30, 60},
+         40,
+         30},
+        {"an offset of -29 gives a pitch of 1",
+         Table::of({{"width", 3}, {"tileOffsetX", -29}}),
+         3,
+         {0, 1, 2},
+         3,
+         30},
+        {"a gap between tiles",
+         Table::of({{"width", 70}, {"tileOffsetX", 10}, {"constrainScale", true}}),
+         2,
+         {0, 40},
+         70,
+         30},
         {"a column of 100", Table::of({{"height", 100}}), 4, {0, 0, 0, 0}, 30, 100},
-        {"a block of 60 by 60: two rows of two", Table::of({{"width", 60}, {"height", 60}}), 4,
-         {0, 30}, 60, 60},
-        {"a block of counts", Table::of({{"horizontalTiles", 2}, {"verticalTiles", 3}}), 6, {0, 30},
-         60, 90},
+        {"a block of 60 by 60: two rows of two",
+         Table::of({{"width", 60}, {"height", 60}}),
+         4,
+         {0, 30},
+         60,
+         60},
+        {"a block of counts",
+         Table::of({{"horizontalTiles", 2}, {"verticalTiles", 3}}),
+         6,
+         {0, 30},
+         60,
+         90},
         {"neither extent nor count: empty", Table::make(), 0, {}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -126,8 +162,8 @@ TEST_F(StyleFixture, ATileThatCannotBeMadeIsTheLinesError) {
 }
 
 TEST_F(StyleFixture, SheetTilesAndTheirFillColour) {
-    const auto tiled = style->newTiledImage(
-        Table::of({{"image", frame("tile")}, {"width", 60}, {"height", 60}}));
+    const auto tiled =
+        style->newTiledImage(Table::of({{"image", frame("tile")}, {"width", 60}, {"height", 60}}));
     ASSERT_EQ(tiled->images().size(), 4u);
     tiled->setFillColor(10, 20, 30, 40);
     for (const auto& image : tiled->images()) {
@@ -145,9 +181,9 @@ TEST_F(StyleFixture, SheetTilesAndTheirFillColour) {
 TEST_F(StyleFixture, TiledSpritesPlayPauseAndChangeSequenceTogether) {
     const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
     const auto sheet = util->newImageSheet(Value(kSheetImage), Value(kSheetInfo)).first;
-    const auto sequences = Table::list(
-        {Table::of({{"name", "corners"}, {"start", 4}, {"count", 2}, {"time", 200}}),
-         Table::of({{"name", "tiles"}, {"start", 7}, {"count", 1}, {"time", 100}})});
+    const auto sequences =
+        Table::list({Table::of({{"name", "corners"}, {"start", 4}, {"count", 2}, {"time", 200}}),
+                     Table::of({{"name", "tiles"}, {"start", 7}, {"count", 1}, {"time", 100}})});
     const auto tiled = style->newTiledSprite(Table::of({{"imageSheet", Value(sheet)},
                                                         {"sequenceData", sequences},
                                                         {"sequenceName", "corners"},
@@ -173,17 +209,18 @@ TEST_F(StyleFixture, TiledSpritesPlayPauseAndChangeSequenceTogether) {
     tiled->setSequence("tiles");
     for (const auto& sprite : sprites()) EXPECT_EQ(sprite->sequence(), "tiles");
     // Without an extent there are no tiles.
-    EXPECT_TRUE(style->newTiledSprite(Table::of({{"imageSheet", Value(sheet)},
-                                                 {"sequenceData", sequences}}))
-                    ->images()
-                    .empty());
+    EXPECT_TRUE(
+        style
+            ->newTiledSprite(Table::of({{"imageSheet", Value(sheet)}, {"sequenceData", sequences}}))
+            ->images()
+            .empty());
 }
 
 TEST_F(StyleFixture, AGradientFillsItsRectangleFromOneColourToTheOther) {
-    const auto sheet = Table::of({{"gradient", Table::list({Table::of(
-                                                   {{"initialColor", Table::list({255, 0, 0, 255})},
-                                                    {"finalColor", Table::list({0, 0, 255, 255})},
-                                                    {"orientation", "right"}})})}});
+    const auto sheet = Table::of(
+        {{"gradient", Table::list({Table::of({{"initialColor", Table::list({255, 0, 0, 255})},
+                                              {"finalColor", Table::list({0, 0, 255, 255})},
+                                              {"orientation", "right"}})})}});
     const auto rect = style->newGradient(Table::of({{"styleSheet", sheet}, {"width", 100}}));
     EXPECT_EQ(rect->width(), 100);
     EXPECT_EQ(rect->height(), 320);  // the screen's height
@@ -200,24 +237,24 @@ TEST_F(StyleFixture, AGradientFillsItsRectangleFromOneColourToTheOther) {
 TEST_F(StyleFixture, BackgroundsAreTiledAnImageOrAColour) {
     const auto tiledStyle =
         Table::of({{"tiled", true}, {"image", rectangles(30, 30)}, {"width", 90}, {"height", 30}});
-    const auto sheet = Table::of({{"background", Table::of({
-                                      {"tiled", tiledStyle},
-                                      {"own", Table::of({{"image", frame("tile")},
-                                                         {"constrainScale", true}})},
-                                      {"cover", Table::of({{"image", Table::of({{"name", "Sheets/plate.png"}})}})},
-                                      {"colour", Table::of({{"color", Table::list({1, 2, 3, 255})},
-                                                            {"width", 20},
-                                                            {"height", 10}})},
-                                      {"colourWithoutSize",
-                                       Table::of({{"color", Table::list({1, 2, 3, 255})}})},
-                                  })}});
+    const auto sheet = Table::of(
+        {{"background",
+          Table::of({
+              {"tiled", tiledStyle},
+              {"own", Table::of({{"image", frame("tile")}, {"constrainScale", true}})},
+              {"cover", Table::of({{"image", Table::of({{"name", "Sheets/plate.png"}})}})},
+              {"colour",
+               Table::of({{"color", Table::list({1, 2, 3, 255})}, {"width", 20}, {"height", 10}})},
+              {"colourWithoutSize", Table::of({{"color", Table::list({1, 2, 3, 255})}})},
+          })}});
     const auto make = [&](const char* id, TablePtr options = Table::make()) {
         options->set("style", id);
         options->set("styleSheet", sheet);
         return style->newBackground(options);
     };
     // Tiled: the options' size takes the place of the style's, and the style stays as it was.
-    const auto tiled = std::dynamic_pointer_cast<gv::TiledImage>(make("tiled", Table::of({{"width", 60}})));
+    const auto tiled =
+        std::dynamic_pointer_cast<gv::TiledImage>(make("tiled", Table::of({{"width", 60}})));
     ASSERT_TRUE(tiled);
     EXPECT_NEAR(tiled->contentWidth(), 60, 1e-9);
     EXPECT_EQ(tiledStyle->get("width"), Value(90));
@@ -242,21 +279,31 @@ TEST_F(StyleFixture, BorderPiecesGoToTheirSidesWithTheirInsets) {
         extra->set("image", rectangles(w, h, style_fixtures::kEdge));
         return extra;
     };
-    const auto sheet = Table::of({{"border", Table::of({
-        {"corners", Table::of({{"topLeftCorner", piece(Table::of({{"insetLeft", 4}, {"insetTop", 2}}))},
-                               {"topRightCorner", piece(Table::make())},
-                               {"bottomRightCorner", piece(Table::of({{"insetRight", 3}}))},
-                               {"bottomLeftCorner", piece(Table::of({{"insetBottom", 5}}))}})},
-        {"edges", Table::of({{"topBorder", piece(Table::of({{"scaled", true}, {"insetLeft", 10}, {"insetRight", 10}}))},
-                             {"bottomBorder", piece(Table::of({{"scaled", true}, {"insetLeft", 20}}))},
-                             {"leftBorder", piece(Table::of({{"scaled", true}, {"insetBottom", 30}}))},
-                             {"rightBorder", Table::of({{"tiled", true}, {"image", rectangles(8, 20)}})}})},
-        {"broken", Table::of({{"topBorder", Table::of({{"image", frame("nope")}})}})},
-        {"empty", Table::of({{"leftBorder", Table::of({{"image", Table::make()}})}})},
-    })}});
+    const auto sheet = Table::of(
+        {{"border",
+          Table::of({
+              {"corners",
+               Table::of({{"topLeftCorner", piece(Table::of({{"insetLeft", 4}, {"insetTop", 2}}))},
+                          {"topRightCorner", piece(Table::make())},
+                          {"bottomRightCorner", piece(Table::of({{"insetRight", 3}}))},
+                          {"bottomLeftCorner", piece(Table::of({{"insetBottom", 5}}))}})},
+              {"edges",
+               Table::of(
+                   {{"topBorder",
+                     piece(Table::of({{"scaled", true}, {"insetLeft", 10}, {"insetRight", 10}}))},
+                    {"bottomBorder", piece(Table::of({{"scaled", true}, {"insetLeft", 20}}))},
+                    {"leftBorder", piece(Table::of({{"scaled", true}, {"insetBottom", 30}}))},
+                    {"rightBorder", Table::of({{"tiled", true}, {"image", rectangles(8, 20)}})}})},
+              {"broken", Table::of({{"topBorder", Table::of({{"image", frame("nope")}})}})},
+              {"empty", Table::of({{"leftBorder", Table::of({{"image", Table::make()}})}})},
+          })}});
     const auto border = [&](const char* id) {
-        return style->newBorder(Table::of(
-            {{"style", id}, {"styleSheet", sheet}, {"width", 200}, {"height", 100}, {"x", 0}, {"y", 0}}));
+        return style->newBorder(Table::of({{"style", id},
+                                           {"styleSheet", sheet},
+                                           {"width", 200},
+                                           {"height", 100},
+                                           {"x", 0},
+                                           {"y", 0}}));
     };
 
     // Four corners over the invisible full rectangle.
@@ -268,8 +315,10 @@ TEST_F(StyleFixture, BorderPiecesGoToTheirSidesWithTheirInsets) {
     struct Place {
         double x, y;
     };
-    const Place cornerPlaces[] = {{-100 + 5 + 4, -50 + 5 + 2}, {100 - 5, -50 + 5},
-                                  {100 - 5 - 3, 50 - 5}, {-100 + 5, 50 - 5 - 5}};
+    const Place cornerPlaces[] = {{-100 + 5 + 4, -50 + 5 + 2},
+                                  {100 - 5, -50 + 5},
+                                  {100 - 5 - 3, 50 - 5},
+                                  {-100 + 5, 50 - 5 - 5}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(corners->child(i + 2)->x(), cornerPlaces[i].x, 1e-9);
@@ -309,12 +358,13 @@ TEST_F(StyleFixture, ABoxInsetsItsBackgroundAndItsBorderCoversTheWholeBox) {
                                                     Table::of({{"image", rectangles(4, 4)}})}})}})},
     }));
     const auto boxes = Table::of({
-        {"inset", Table::of({{"background", "plain"},
-                             {"border", "frame"},
-                             {"inset", Table::of({{"left", 10}})}})},
+        {"inset",
+         Table::of(
+             {{"background", "plain"}, {"border", "frame"}, {"inset", Table::of({{"left", 10}})}})},
         {"bare", Table::of({{"color", Table::list({1, 1, 1, 255})}})},
         {"bareToo", Table::of({{"color", Table::list({1, 1, 1, 255})}})},
-        {"fallsBack", Table::of({{"background", "nothing"}, {"color", Table::list({5, 5, 5, 255})}})},
+        {"fallsBack",
+         Table::of({{"background", "nothing"}, {"color", Table::list({5, 5, 5, 255})}})},
         {"borderOnly", Table::of({{"border", "frame"}})},
     });
     const auto sheet = Table::of({{"box", boxes}});
@@ -367,10 +417,11 @@ TEST_F(StyleFixture, AHolderKeepsItsLabelsAnchorWhenItsValueChanges) {
                                         {"text", "counter"},
                                         {"referencePoint", "centerRight"},
                                         {"xOffset", 12}});
-    const auto sheet = Table::of({{"holder", Table::of({{"coins", holderStyle},
-                                                        {"broken", Table::of({{"text", "counter"}})}})}});
-    const auto holder = style->newHolder(
-        Table::of({{"style", "coins"}, {"styleSheet", sheet}, {"label", 5}, {"x", 300}, {"y", 40}}));
+    const auto sheet = Table::of(
+        {{"holder",
+          Table::of({{"coins", holderStyle}, {"broken", Table::of({{"text", "counter"}})}})}});
+    const auto holder = style->newHolder(Table::of(
+        {{"style", "coins"}, {"styleSheet", sheet}, {"label", 5}, {"x", 300}, {"y", 40}}));
     EXPECT_EQ(holderStyle->get("yOffset"), Value(0));
     const auto label = holder->label();
     EXPECT_EQ(label->get("text"), Value("5"));
@@ -381,6 +432,9 @@ TEST_F(StyleFixture, AHolderKeepsItsLabelsAnchorWhenItsValueChanges) {
     EXPECT_NEAR(label->contentBounds().xMax, 312, 1e-9);
     EXPECT_EQ(holder->background()->x(), 0);
 
-    EXPECT_EQ(errorOf([&] { style->newHolder(Table::of({{"style", "broken"}, {"styleSheet", sheet}})); }),
-              "ERROR : GVStyle : newHolder - Cant find holder background\ndescriptor makes no image");
+    EXPECT_EQ(
+        errorOf([&] {
+            style->newHolder(Table::of({{"style", "broken"}, {"styleSheet", sheet}}));
+        }),
+        "ERROR : GVStyle : newHolder - Cant find holder background\ndescriptor makes no image");
 }

@@ -40,10 +40,9 @@ std::string outcome(const std::function<TablePtr()>& lookup) {
 }  // namespace
 
 TEST_F(StyleFixture, StyleIdsResolveInEveryFormOfSheet) {
-    const auto cells =
-        Table::of({{1, Table::of({{"name", "first"}})},
-                   {"big", Table::of({{"name", "big"}})},
-                   {"odd", "not a table"}});
+    const auto cells = Table::of({{1, Table::of({{"name", "first"}})},
+                                  {"big", Table::of({{"name", "big"}})},
+                                  {"odd", "not a table"}});
     const auto sheet = Table::of({{"cell", cells}});
     const auto withoutCells = Table::of({{"text", Table::make()}});
     const auto inlineStyle = Table::of({{"name", "inline"}});
@@ -103,9 +102,9 @@ TEST_F(StyleFixture, StyleIdsResolveInEveryFormOfSheet) {
         SCOPED_TRACE(c.what);
         // A module of its own per case: nothing configured, no configGVStyle found yet.
         gv::setGlobal("configGVStyle", Value());
-        const auto fresh = std::make_shared<gv::GVStyle>(
-            platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
-            platform::requireAs<gv::GVText>("gvkit.GVText"));
+        const auto fresh =
+            std::make_shared<gv::GVStyle>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                          platform::requireAs<gv::GVText>("gvkit.GVText"));
         Value argument;
         switch (c.sheet) {
             case Sheet::Given:
@@ -139,8 +138,10 @@ TEST_F(StyleFixture, ABuilderIsCalledAgainAtEveryConstruction) {
 }
 
 TEST_F(StyleFixture, ConfiguringTheDefaultSheetAgainChangesLaterLookupsOnly) {
-    const auto red = Table::of({{"text", Table::list({Table::of({{"color", Table::list({255, 0, 0, 255})}})})}});
-    const auto blue = Table::of({{"text", Table::list({Table::of({{"color", Table::list({0, 0, 255, 255})}})})}});
+    const auto red =
+        Table::of({{"text", Table::list({Table::of({{"color", Table::list({255, 0, 0, 255})}})})}});
+    const auto blue =
+        Table::of({{"text", Table::list({Table::of({{"color", Table::list({0, 0, 255, 255})}})})}});
     style->configureDefaultStyleSheet(red);
     const auto first = std::dynamic_pointer_cast<platform::Text>(style->newText(Table::make()));
     style->configureDefaultStyleSheet(blue);
@@ -177,18 +178,22 @@ TEST_F(StyleFixture, ConfiguringTheDefaultSheetTakesATableOrAPathToOne) {
 }
 
 TEST_F(StyleFixture, AMissingSectionOfASheetLoadedFromAPathNamesThePath) {
-    EXPECT_THAT([&] { style->newText(Table::of({{"styleSheet", "assets.Sheets.cells"}})); },
-                ThrowsMessage<gv::AssertionError>(
-                    kError + "getStyleSheet - style sheet loaded from module "
-                             "\"assets.Sheets.cells\" has no field \"text\""));
+    EXPECT_THAT(
+        [&] {
+            style->newText(Table::of({{"styleSheet", "assets.Sheets.cells"}}));
+        },
+        ThrowsMessage<gv::AssertionError>(kError +
+                                          "getStyleSheet - style sheet loaded from module "
+                                          "\"assets.Sheets.cells\" has no field \"text\""));
 }
 
 TEST_F(StyleFixture, AnInlineTextStyleMakesAPlainTextAnchoredAtItsCentre) {
     const auto sheet = Table::of({{"text", Table::make()}});
-    const auto white = Table::of(
-        {{"font", platform::kSystemFont}, {"size", 20}, {"color", Table::list({255, 255, 255, 255})}});
-    const auto made = style->newText(
-        Table::of({{"style", white}, {"label", "Zorvane"}, {"styleSheet", sheet}}));
+    const auto white = Table::of({{"font", platform::kSystemFont},
+                                  {"size", 20},
+                                  {"color", Table::list({255, 255, 255, 255})}});
+    const auto made =
+        style->newText(Table::of({{"style", white}, {"label", "Zorvane"}, {"styleSheet", sheet}}));
     const auto text = std::dynamic_pointer_cast<platform::Text>(made);
     ASSERT_TRUE(text);
     EXPECT_FALSE(std::dynamic_pointer_cast<gv::AutoAlignText>(made));
@@ -200,9 +205,12 @@ TEST_F(StyleFixture, AnInlineTextStyleMakesAPlainTextAnchoredAtItsCentre) {
     EXPECT_NEAR((box.yMin + box.yMax) / 2, 0, 1e-9);
     EXPECT_TRUE(app.printed().empty());
     // Style 2 of that empty section.
-    EXPECT_THAT([&] { style->newText(Table::of({{"style", 2}, {"styleSheet", sheet}})); },
-                ThrowsMessage<gv::AssertionError>(
-                    kError + "newText - Style ID 2 gave rise to non-table style nil"));
+    EXPECT_THAT(
+        [&] {
+            style->newText(Table::of({{"style", 2}, {"styleSheet", sheet}}));
+        },
+        ThrowsMessage<gv::AssertionError>(kError +
+                                          "newText - Style ID 2 gave rise to non-table style nil"));
 }
 
 TEST_F(StyleFixture, AShadowStyleThatNamesNothingWarnsAndLeavesAPlainText) {
@@ -216,26 +224,29 @@ TEST_F(StyleFixture, AShadowStyleThatNamesNothingWarnsAndLeavesAPlainText) {
         {"newUpdatableText",
          [&](const TablePtr& o) { return style->newUpdatableText(o)->displayObject(); }},
     };
-    const auto sheet = Table::of({{"text", Table::of({{"plain", Table::of({{"shadowStyle", "ghost"}})}})}});
+    const auto sheet =
+        Table::of({{"text", Table::of({{"plain", Table::of({{"shadowStyle", "ghost"}})}})}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
         app.clearPrinted();
         const auto made = c.make(Table::of({{"style", "plain"}, {"styleSheet", sheet}}));
         EXPECT_FALSE(std::dynamic_pointer_cast<gv::ShadowText>(made));
-        EXPECT_EQ(app.printed(), std::vector<std::string>{"WARNING : GVStyle : " +
-                                                          std::string(c.operation) +
-                                                          " (shadow) - Style Id \"ghost\" gave "
-                                                          "rise to non-table style nil"});
+        EXPECT_EQ(app.printed(),
+                  std::vector<std::string>{"WARNING : GVStyle : " + std::string(c.operation) +
+                                           " (shadow) - Style Id \"ghost\" gave "
+                                           "rise to non-table style nil"});
     }
 }
 
 TEST_F(StyleFixture, AShadowStyleMakesAShadowTextInItsColours) {
     const auto sheet = Table::of(
-        {{"text", Table::of({{"title", Table::of({{"size", 18},
-                                                  {"color", Table::list({250, 250, 250, 255})},
-                                                  {"shadowStyle", "dark"},
-                                                  {"shadowOffset", Table::of({{"x", 1}, {"y", 3}})}})},
-                             {"dark", Table::of({{"size", 18}, {"color", Table::list({0, 0, 0, 128})}})}})}});
+        {{"text",
+          Table::of(
+              {{"title", Table::of({{"size", 18},
+                                    {"color", Table::list({250, 250, 250, 255})},
+                                    {"shadowStyle", "dark"},
+                                    {"shadowOffset", Table::of({{"x", 1}, {"y", 3}})}})},
+               {"dark", Table::of({{"size", 18}, {"color", Table::list({0, 0, 0, 128})}})}})}});
     const auto made = style->newText(Table::of({{"style", "title"},
                                                 {"label", "Title"},
                                                 {"styleSheet", sheet},
@@ -250,10 +261,10 @@ TEST_F(StyleFixture, AShadowStyleMakesAShadowTextInItsColours) {
     EXPECT_NEAR(text->contentBounds().yMin, 60, 1e-9);
     EXPECT_NEAR(text->shadow()->contentBounds().yMin - text->main()->contentBounds().yMin, 3, 1e-9);
     // The options' offset and shadow style win over the style's.
-    const auto other = std::dynamic_pointer_cast<gv::ShadowText>(style->newText(
-        Table::of({{"style", "title"},
-                   {"styleSheet", sheet},
-                   {"shadowOffset", Table::of({{"x", -2}, {"y", 0}})}})));
+    const auto other = std::dynamic_pointer_cast<gv::ShadowText>(
+        style->newText(Table::of({{"style", "title"},
+                                  {"styleSheet", sheet},
+                                  {"shadowOffset", Table::of({{"x", -2}, {"y", 0}})}})));
     EXPECT_NEAR(other->shadow()->contentBounds().xMin - other->main()->contentBounds().xMin, -2,
                 1e-9);
 }
@@ -264,7 +275,8 @@ TEST_F(StyleFixture, TheFourTextConstructorsMakeTheirKindsOfText) {
     const auto multiline = style->newMultilineText(Table::of({{"styleSheet", sheet}}));
     const auto aligned = style->newAlignedText(Table::of({{"styleSheet", sheet}, {"height", 40}}));
     const auto counting = style->newUpdatableText(Table::of({{"styleSheet", sheet}, {"value", 7}}));
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(plain)->align(), platform::TextAlign::Right);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(plain)->align(),
+              platform::TextAlign::Right);
     EXPECT_TRUE(std::dynamic_pointer_cast<gv::AutoAlignText>(multiline));
     // Height 40 and no width: a text box of width 0 and height 40.
     EXPECT_EQ(aligned->height(), 40);
@@ -295,8 +307,8 @@ TEST_F(StyleFixture, NewImageMakesWhatItsDescriptorDescribes) {
         {"a frame", frame("tile"), "30x30"},
         {"a trimmed frame reports its untrimmed size", frame("badge"), "40x20"},
         {"unless asked to keep the trimmed size", trimmedKept, "20x10"},
-        {"a file at a size", Table::of({{"name", "Sheets/plate.png"}, {"width", 80}, {"height", 10}}),
-         "80x10"},
+        {"a file at a size",
+         Table::of({{"name", "Sheets/plate.png"}, {"width", 80}, {"height", 10}}), "80x10"},
         {"a builder", rectangles(12, 7), "12x7"},
         {"only a name", Table::of({{"name", "tile"}}), "none"},
         {"neither a table nor a function", Value("Sheets/plate.png"), "none"},
@@ -341,8 +353,8 @@ TEST_F(StyleFixture, ImageSizesComeFromTheSizeElseFromTheFrame) {
     const Case cases[] = {
         {"width and height", Table::of({{"width", 5}, {"height", 6}}), std::pair{5.0, 6.0}},
         {"a lone width gives way to the frame's untrimmed size", lone, std::pair{40.0, 20.0}},
-        {"no sheet image is needed",
-         Table::of({{"sheetInfo", kSheetInfo}, {"name", "edge"}}), std::pair{16.0, 16.0}},
+        {"no sheet image is needed", Table::of({{"sheetInfo", kSheetInfo}, {"name", "edge"}}),
+         std::pair{16.0, 16.0}},
         {"neither", Table::of({{"name", "edge"}}), std::nullopt},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,8 @@ struct CountFixture : TextFixture {
         return Value(gv::makeProcedure([this](const gv::Args&) { ++completions; }));
     }
     void note() {
-        if (shown.empty() || shown.back().text != text->text()) shown.push_back({text->text(), frame});
+        if (shown.empty() || shown.back().text != text->text())
+            shown.push_back({text->text(), frame});
     }
     // Runs frames, noting what shows after each.
     void run(int frames) {
@@ -119,9 +120,8 @@ TEST_F(CountFixture, CountsShowTheirStepsOneStepTimeApartAndTheExactTargetLast) 
 TEST_F(CountFixture, ASecondCountStartsFromTheValueShownAndTheFirstNeverCompletes) {
     make(0);
     int firstCompleted = 0;
-    text->setValue(100, 1000, 20, Value(gv::makeProcedure([&](const gv::Args&) {
-                       ++firstCompleted;
-                   })));
+    text->setValue(100, 1000, 20,
+                   Value(gv::makeProcedure([&](const gv::Args&) { ++firstCompleted; })));
     run(20);  // ten more steps: 22
     ASSERT_EQ(text->text(), "22");
     shown.clear();
@@ -200,13 +200,17 @@ TEST_F(TextFixture, FormatsThatDoNotHoldExactlyOneNumberAreRefused) {
         {"%d of %d",
          "ERROR : GVText : newUpdatableText - the format \"%d of %d\" needs exactly one numeric "
          "conversion"},
-        {"score", "ERROR : GVText : newUpdatableText - the format \"score\" needs exactly one "
-                  "numeric conversion"},
+        {"score",
+         "ERROR : GVText : newUpdatableText - the format \"score\" needs exactly one "
+         "numeric conversion"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        EXPECT_THAT([&] { texts->newUpdatableText(Table::of({{"stringFormat", c.format}})); },
-                    ThrowsMessage<gv::AssertionError>(c.message));
+        EXPECT_THAT(
+            [&] {
+                texts->newUpdatableText(Table::of({{"stringFormat", c.format}}));
+            },
+            ThrowsMessage<gv::AssertionError>(c.message));
     }
     const auto text = texts->newUpdatableText(Table::make());
     EXPECT_THROW(text->set("stringFormat", "%n"), gv::AssertionError);
@@ -251,8 +255,11 @@ TEST_F(TextFixture, TextsArePlacedByTheirTopLeftCorner) {
 }
 
 TEST_F(TextFixture, AShadowTextDrawsItsCopyOffsetAndBeneath) {
-    const auto text = texts->newShadowText(Table::of(
-        {{"label", "Ready"}, {"left", 20}, {"top", 30}, {"shadowOffset", Table::of({{"x", 2}, {"y", 2}})}}));
+    const auto text =
+        texts->newShadowText(Table::of({{"label", "Ready"},
+                                        {"left", 20},
+                                        {"top", 30},
+                                        {"shadowOffset", Table::of({{"x", 2}, {"y", 2}})}}));
     EXPECT_EQ(text->child(1), text->shadow());
     EXPECT_EQ(text->child(2), text->main());
     const auto main = text->main()->contentBounds();

@@ -67,7 +67,8 @@ struct StyleFixture : ::testing::Test {
 
     // A descriptor of a frame of the fixture sheet.
     static gv::TablePtr frame(const std::string& name) {
-        return gv::Table::of({{"imageSheet", kSheetImage}, {"sheetInfo", kSheetInfo}, {"name", name}});
+        return gv::Table::of(
+            {{"imageSheet", kSheetImage}, {"sheetInfo", kSheetInfo}, {"name", name}});
     }
     // A builder of rectangles of a size, as a tile or a border piece.
     static gv::Value rectangles(double width, double height, Pixel colour = kTile) {
