@@ -14,6 +14,7 @@
 using gv::Table;
 using gv::TablePtr;
 using gv::Value;
+using style_fixtures::errorOf;
 using style_fixtures::StyleFixture;
 using testing::ThrowsMessage;
 
@@ -23,15 +24,6 @@ std::vector<double> tileXs(const gv::TiledImage& tiled) {
     std::vector<double> xs;
     for (const auto& image : tiled.images()) xs.push_back(image->x());
     return xs;
-}
-
-std::string errorOf(const std::function<void()>& make) {
-    try {
-        make();
-    } catch (const gv::AssertionError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 }  // namespace
@@ -437,4 +429,24 @@ TEST_F(StyleFixture, AHolderKeepsItsLabelsAnchorWhenItsValueChanges) {
             style->newHolder(Table::of({{"style", "broken"}, {"styleSheet", sheet}}));
         }),
         "ERROR : GVStyle : newHolder - Cant find holder background\ndescriptor makes no image");
+}
+
+TEST_F(StyleFixture, BackgroundImagesCoverTheScreen) {
+    const auto util = platform::requireAs<gv::GVUtil>("gvkit.GVUtil");
+    const auto sheet = util->newImageSheet(Value(kSheetImage), Value(kSheetInfo)).first;
+    // A 30 x 30 frame scaled by 16 covers 480 x 320.
+    const auto frameBackground = style->newBackgroundImage(
+        Table::of({{"imageSheet", Value(sheet)}, {"sheetInfo", kSheetInfo}, {"name", "tile"}}));
+    ASSERT_TRUE(frameBackground);
+    EXPECT_NEAR(frameBackground->contentWidth(), 480, 1e-9);
+    EXPECT_NEAR(frameBackground->contentHeight(), 480, 1e-9);
+    EXPECT_TRUE(frameBackground->parent());
+    // Here the sheet must be an image sheet already, not its file.
+    EXPECT_EQ(errorOf([&] { style->newBackgroundImage(frame("tile")); }),
+              "ERROR : GVUtil : imageFromImageSheet - imageSheet is not an image sheet");
+    const auto built = platform::display::newGroup();
+    EXPECT_EQ(style->newBackgroundImage(
+                  Value(gv::makeFunction([&](const gv::Args&) { return Value(built); }))),
+              built);
+    EXPECT_EQ(style->newBackgroundImage(Value(3)), nullptr);
 }

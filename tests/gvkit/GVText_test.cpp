@@ -8,6 +8,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/TestApp.hpp"
 
@@ -168,7 +169,10 @@ TEST_F(CountFixture, ATextRemovedDuringACountTakesNoFurtherStep) {
     text->removeSelf();
     run(20);
     EXPECT_EQ(text->text(), held);
-    EXPECT_FALSE(text->timerControls().timer(1));
+    // The count has ended, not merely been skipped: back on the stage, nothing moves.
+    platform::display::stageGroup()->insert(text);
+    run(20);
+    EXPECT_EQ(text->text(), held);
     EXPECT_EQ(completions, 0);
     // Gone altogether: the pending step finds nothing to call.
     make(0);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "gvkit/GVStyle.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Table.hpp"
 #include "platform/display/Display.hpp"
@@ -16,6 +18,16 @@
 namespace style_fixtures {
 
 using Pixel = platform::Bitmap::Pixel;
+
+// The text of the assertion a call raises, empty when it raises none.
+inline std::string errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const gv::AssertionError& error) {
+        return error.what();
+    }
+    return "";
+}
 
 // The colours of the fixture sheet's frames.
 inline constexpr Pixel kTile{90, 160, 230, 255};
