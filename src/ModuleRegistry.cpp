@@ -56,6 +56,7 @@
 #include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRegister.hpp"
@@ -67,10 +68,13 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStateButton.hpp"
 #include "gvkit/GVStateMachine.hpp"
+#include "gvkit/GVStyle.hpp"
 #include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVText.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
@@ -174,6 +178,15 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
     loader.add("gvkit.GVScrollList",
                [] { return gv::Value(std::make_shared<gv::GVScrollList>()); });
+    // The style-driven widget set: styled texts, images, decorations, buttons and state buttons.
+    loader.add("gvkit.GVText", [] { return gv::Value(std::make_shared<gv::GVText>()); });
+    loader.add("gvkit.GVStyle", [] { return gv::Value(gv::GVStyle::load()); });
+    loader.add("gvkit.GVStateButton",
+               [] { return gv::Value(std::make_shared<gv::GVStateButton>()); });
+    loader.add("gvkit.GVRadioButtons", [] {
+        return gv::Value(std::make_shared<gv::GVRadioButtons>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -230,6 +243,8 @@ void registerModules(platform::ModuleLoader& loader) {
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
+    // Its plain name, for loads with no version pinned: the same library.
+    loader.add("widget", [&loader] { return loader.load("gvkit.old.widget-v1"); });
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
     loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });
