@@ -72,9 +72,11 @@
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/GVSwipe.hpp"
+#include "gvkit/GVTabView.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVText.hpp"
+#include "gvkit/GVTimedButton.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
@@ -186,6 +188,16 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVRadioButtons", [] {
         return gv::Value(std::make_shared<gv::GVRadioButtons>(
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    // Tab views, cool-down buttons, loading, life, power and level bars and the table view.
+    loader.add("gvkit.GVTabView", [] {
+        return gv::Value(
+            std::make_shared<gv::GVTabView>(platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    loader.add("gvkit.GVTimedButton", [] {
+        return gv::Value(std::make_shared<gv::GVTimedButton>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
