@@ -41,8 +41,11 @@
 #include "gvkit/GVGestureRecognizer.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
+#include "gvkit/GVLevelIndicator.hpp"
+#include "gvkit/GVLifeBar.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
+#include "gvkit/GVLoadingBar.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
@@ -54,6 +57,7 @@
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
+#include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRadioButtons.hpp"
@@ -196,6 +200,25 @@ void registerModules(platform::ModuleLoader& loader) {
     });
     loader.add("gvkit.GVTimedButton", [] {
         return gv::Value(std::make_shared<gv::GVTimedButton>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLoadingBar", [] {
+        return gv::Value(std::make_shared<gv::GVLoadingBar>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLifeBar", [] {
+        return gv::Value(std::make_shared<gv::GVLifeBar>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLevelIndicator", [] {
+        return gv::Value(std::make_shared<gv::GVLevelIndicator>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    loader.add("gvkit.GVPowerBar", [] {
+        return gv::Value(std::make_shared<gv::GVPowerBar>(
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
             platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
