@@ -77,6 +77,7 @@
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTabView.hpp"
+#include "gvkit/GVTableView.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVText.hpp"
@@ -222,6 +223,7 @@ void registerModules(platform::ModuleLoader& loader) {
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
             platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
+    loader.add("gvkit.GVTableView", [] { return gv::Value(std::make_shared<gv::GVTableView>()); });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
