@@ -15,10 +15,6 @@ namespace {
 constexpr const char* kModule = "GVPowerBar";
 constexpr const char* kNew = "new";
 
-TablePtr noImage() {
-    return Table::of({{"imageSheet", ""}, {"sheetInfo", ""}, {"name", ""}});
-}
-
 // The ends of the travel along one axis, around the background's position: from the near edge
 // plus the first inset to the far edge minus the second, against the orientation's sign.
 void axisEnds(int sign, double position, double size, double insetStart, double insetEnd,
@@ -27,15 +23,10 @@ void axisEnds(int sign, double position, double size, double insetStart, double 
     final = position - insetEnd + sign * size / 2;
 }
 
-// The descriptor's image; whatever keeps it from making one becomes this constructor's error.
-platform::DisplayObjectPtr barImage(GVStyle& style, const Value& descriptor, const char* key) {
-    try {
-        return requiredImage(style, descriptor, kModule, kNew, key);
-    } catch (const AssertionError& error) {
-        const std::string inner = error.what();
-        if (inner.rfind(errorText(kModule, kNew, ""), 0) == 0) throw;
-        fail(kModule, kNew, std::string(key) + " makes no image\n" + inner);
-    }
+// The image of a required descriptor.
+platform::DisplayObjectPtr barImage(GVStyle& style, const TablePtr& options, const char* key) {
+    requireOption(options, key, kModule, kNew);
+    return requiredImage(style, options->get(key), kModule, kNew, key);
 }
 
 }  // namespace
@@ -45,8 +36,6 @@ GVPowerBar::GVPowerBar(std::shared_ptr<GVStyle> style,
     : style_(std::move(style)),
       tweens_(std::move(tweens)),
       defaults_(Table::of({
-          {"backgroundImage", noImage()},
-          {"markerImage", noImage()},
           {"markerInsetLeft", 0},
           {"markerInsetTop", 0},
           {"markerInsetRight", 0},
@@ -59,6 +48,8 @@ GVPowerBar::GVPowerBar(std::shared_ptr<GVStyle> style,
 }
 
 std::shared_ptr<PowerBar> GVPowerBar::newPowerBar(const TablePtr& options) {
+    // The two images have no defaults: completing a caller's descriptor from a default one would
+    // turn an image file's descriptor into one of a sheet frame.
     const auto o = GVTable::insertDefaultKeys(options ? options : Table::make(), defaults_);
     // A speed of 0 would never move the marker, a negative one would end every sweep at once.
     const Value speed = o->get("speed");
@@ -66,7 +57,7 @@ std::shared_ptr<PowerBar> GVPowerBar::newPowerBar(const TablePtr& options) {
           "speed must be a number above 0, got " + GVUtil::injectiveToString(speed));
 
     PowerBar::Parts parts;
-    parts.background = barImage(*style_, o->get("backgroundImage"), "backgroundImage");
+    parts.background = barImage(*style_, o, "backgroundImage");
     const double bx = parts.background->x();
     const double by = parts.background->y();
     const auto orientation = o->table("orientation");
@@ -77,7 +68,7 @@ std::shared_ptr<PowerBar> GVPowerBar::newPowerBar(const TablePtr& options) {
     axisEnds(orientationSign(orientation, "y"), by, parts.background->contentHeight(),
              o->numberOr("markerInsetTop", 0), o->numberOr("markerInsetBottom", 0), t.initialY,
              t.finalY);
-    parts.marker = barImage(*style_, o->get("markerImage"), "markerImage");
+    parts.marker = barImage(*style_, o, "markerImage");
     parts.speed = speed.asNumber();
     parts.animationTimes = o->numberOr("animationTimes", 10);
     parts.tweens = tweens_;

@@ -17,8 +17,8 @@ public:
     GVPowerBar(std::shared_ptr<GVStyle> style, std::shared_ptr<GVTransitionImproved> tweens);
 
     // `new` is `newPowerBar` here, as `new` is a C++ keyword.
-    // Options, completed in place: backgroundImage and markerImage (image descriptors; the
-    // defaults name no image, so both must be given), markerInsetLeft, markerInsetTop,
+    // Options, completed in place: backgroundImage and markerImage (image descriptors, both
+    // required), markerInsetLeft, markerInsetTop,
     // markerInsetRight, markerInsetBottom [0] (they move the ends of the marker's travel), speed
     // [0.25 units per ms, above 0], animationTimes [10] (sweeps per start), orientation [{x = 0,
     // y = 1}] (the signs count: by default the marker runs from the top of the bar to its
