@@ -207,6 +207,7 @@ void registerModules(platform::ModuleLoader& loader) {
         platform::require("gvkit.GVMath");
         return gv::Value(
             std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
                                          platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
     });
     loader.add("gvkit.GVTouchControl",
