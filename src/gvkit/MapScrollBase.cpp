@@ -194,10 +194,18 @@ void MapScrollBase::finishConstruction() {
 std::pair<double, double> MapScrollBase::clamp(double dx, double dy,
                                                const platform::Bounds& map) const {
     const auto window = borders();
-    if (dx > 0 && map.xMin + dx > window.xMin) dx = window.xMin - map.xMin;
-    if (dx < 0 && map.xMax + dx < window.xMax) dx = window.xMax - map.xMax;
-    if (dy > 0 && map.yMin + dy > window.yMin) dy = window.yMin - map.yMin;
-    if (dy < 0 && map.yMax + dy < window.yMax) dy = window.yMax - map.yMax;
+    // Each rule looks at the requested direction only: a map narrower than the window moves
+    // to meet the window's leading edge.
+    if (dx > 0 && map.xMin + dx > window.xMin) {
+        dx = window.xMin - map.xMin;
+    } else if (dx < 0 && map.xMax + dx < window.xMax) {
+        dx = window.xMax - map.xMax;
+    }
+    if (dy > 0 && map.yMin + dy > window.yMin) {
+        dy = window.yMin - map.yMin;
+    } else if (dy < 0 && map.yMax + dy < window.yMax) {
+        dy = window.yMax - map.yMax;
+    }
     return {dx, dy};
 }
 
