@@ -1,5 +1,6 @@
 #include "gvkit/GVMapScroll.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,9 @@
 
 #include "../platform/display/Fixtures.hpp"
 #include "MapScrollFixture.hpp"
+#include "ModuleRegistry.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/core/Globals.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/display/Shape.hpp"
 
@@ -646,4 +650,59 @@ TEST_F(MapScroll, ARemovedMapLeavesNothingBehind) {
     // The map owns its view: dropping the map frees it.
     map.reset();
     EXPECT_TRUE(view.expired());
+}
+
+TEST(MapScrollOnTheDesktop, AWheelNotchIsOneZoomStepAndACtrlDragPinches) {
+    gv::resetGlobals();
+    platform::LaunchOptions options;
+    options.headless = true;
+    options.fixedStep = true;
+    platform::Application application(options);
+    zorvane::registerModules(application.runtime().modules());
+    application.stage().touches().setMultitouch(true);
+    const auto module = platform::requireAs<GVMapScroll>("gvkit.GVMapScroll");
+    const auto map = MapScrollWorld::makeMap(0, 0, 960, 640);
+    module->addMapScrolling(map, MapScrollWorld::window(), nullptr, nullptr, 4);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    wheel.wheel.mouseX = 480;
+    wheel.wheel.mouseY = 320;
+    wheel.wheel.y = 1;
+    push(wheel);
+    application.runtime().stepFrame();
+    EXPECT_DOUBLE_EQ(map->xScale(), 1.05);
+    wheel.wheel.y = -1;
+    push(wheel);
+    application.runtime().stepFrame();
+    EXPECT_NEAR(map->xScale(), 1.05 * 0.95, 1e-12);
+
+    // Ctrl and a drag away from the window's centre: the fingers spread.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LCTRL;
+    key.key.keysym.mod = KMOD_LCTRL;
+    push(key);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = 300;
+    button.button.y = 320;
+    push(button);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 200;
+    motion.motion.y = 320;
+    push(motion);
+    button.type = SDL_MOUSEBUTTONUP;
+    button.button.x = 200;
+    push(button);
+    const double before = map->xScale();
+    application.runtime().stepFrame();
+    EXPECT_GT(map->xScale(), before);
+    EXPECT_EQ(application.stage().touches().activeTouches(), 0u);
+    gv::resetGlobals();
 }

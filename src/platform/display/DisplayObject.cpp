@@ -131,8 +131,8 @@ std::optional<Point> DisplayObject::contentToLocal(Point content) const {
 }
 
 void DisplayObject::markRemoved(std::vector<std::shared_ptr<DisplayObject>>& finalizing) {
+    if (!removed_ && hasEventListener("finalize")) finalizing.push_back(sharedFromThis());
     removed_ = true;
-    if (hasEventListener("finalize")) finalizing.push_back(sharedFromThis());
     if (group_) {
         for (const auto& child : group_->children()) child->markRemoved(finalizing);
     }

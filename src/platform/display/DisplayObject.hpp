@@ -107,7 +107,8 @@ public:
 
     std::shared_ptr<Group> parent() const { return parent_.lock(); }
     // Takes the object out of its parent; it and its descendants count as removed from then on.
-    // Each of them that listens for "finalize" then hears {name = "finalize", target}.
+    // Each of them that listens for "finalize" then hears {name = "finalize", target}, once
+    // for each time it is removed.
     void removeSelf();
     bool isRemoved() const override { return removed_; }
     // Moves the object to the top (or bottom) of its parent's children.
