@@ -229,8 +229,10 @@ TablePtr BigMapScrollView::setNewCenterPoint(const TablePtr& point) {
     const auto screen = screenEdges();
     map->setPosition(-x + width / 2 + screen.left + halfWidth,
                      -y + height / 2 + screen.top + halfHeight);
-    const auto& callbacks = state_->callbacks;
-    if (!callbacks.onMoving.isNil()) callbacks.onMoving.call({callbacks.onMovingParams});
+    const auto state = state_.lock();
+    if (state && !state->callbacks.onMoving.isNil()) {
+        state->callbacks.onMoving.call({state->callbacks.onMovingParams});
+    }
     return point;
 }
 
@@ -266,8 +268,10 @@ void BigMapScrollView::insertObjectAt(const platform::DisplayObjectPtr& object,
 // --- Moves and zoom ---
 
 bool BigMapScrollView::scroll(double dx, double dy) {
-    if (!isLive()) return false;
-    const auto& callbacks = state_->callbacks;
+    const auto state = state_.lock();
+    if (!isLive() || !state) return false;
+    // A copy: the callback may construct another view, which replaces the module's callbacks.
+    const BigMapCallbacks callbacks = state->callbacks;
     if (!callbacks.onMoving.isNil()) {
         writeParam(callbacks.onMovingParams, "deltaX", dx);
         writeParam(callbacks.onMovingParams, "deltaY", dy);
@@ -303,7 +307,9 @@ void BigMapScrollView::zoomScales(double factor, const platform::Bounds& map, do
 // --- Touches and the fling ---
 
 void BigMapScrollView::gatedFlingStop() {
-    const auto& callbacks = state_->callbacks;
+    const auto state = state_.lock();
+    if (!state) return;
+    const BigMapCallbacks callbacks = state->callbacks;
     if (!callbacks.onStopMoving.isNil() &&
         !allows(callbacks.onStopMoving, callbacks.onStopMovingParams)) {
         return;
@@ -313,7 +319,9 @@ void BigMapScrollView::gatedFlingStop() {
 
 void BigMapScrollView::gatedFlingStart(const TablePtr& event) {
     if (!pressTime_ || !(event->numberOr("time", 0) > *pressTime_)) return;
-    const auto& callbacks = state_->callbacks;
+    const auto state = state_.lock();
+    if (!state) return;
+    const BigMapCallbacks callbacks = state->callbacks;
     if (!callbacks.onStartMoving.isNil() &&
         !allows(callbacks.onStartMoving, callbacks.onStartMovingParams)) {
         return;
@@ -342,7 +350,7 @@ bool BigMapScrollView::hitAreaTouch(const TablePtr& event) {
             gatedFlingStop();
             const auto [dx, dy] = dragDelta(event);
             scroll(dx, dy);
-        } else if (module_->zoomOn) {
+        } else if (zoomSwitch()) {
             storeTouch(event);
             pinchStep();
         }

@@ -80,7 +80,7 @@ private:
     void gatedFlingStop();
     void gatedFlingStart(const TablePtr& event);
 
-    std::shared_ptr<BigMapModuleState> state_;
+    std::weak_ptr<BigMapModuleState> state_;
     std::optional<double> maxZoom_;
 };
 

@@ -300,7 +300,7 @@ bool MapScrollView::hitAreaTouch(const TablePtr& event) {
             } else {
                 beginTouch(event);
             }
-        } else if (module_->zoomOn) {
+        } else if (zoomSwitch()) {
             storeTouch(event);
             pinchStep();
         }

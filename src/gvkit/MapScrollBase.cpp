@@ -38,7 +38,8 @@ MapScrollBase::MapScrollBase(std::shared_ptr<MapScrollModuleState> module,
 
 MapScrollBase::~MapScrollBase() {
     if (focus_) removeFrameListener(focus_->listener);
-    if (module_->fling->runsFor(flingOwner())) module_->fling->stop();
+    const auto module = module_.lock();
+    if (module && module->fling->runsFor(flingOwner())) module->fling->stop();
 }
 
 // --- Fields ---
@@ -348,7 +349,7 @@ void MapScrollBase::disableBarControl() {
 
 void MapScrollBase::canZoom(const Value& flag) {
     if (!isLive()) return;
-    module_->zoomOn = flag.truthy();
+    if (const auto module = module_.lock()) module->zoomOn = flag.truthy();
 }
 
 bool MapScrollBase::sideSliderControl(const TablePtr& event) {
@@ -489,15 +490,22 @@ void MapScrollBase::startFling(const TablePtr& event) {
     steps.slowed = [weak = weakSelf()] {
         if (const auto self = weak.lock()) self->flingSlowed();
     };
-    module_->fling->start(flingOwner(), vx, vy, std::move(steps));
+    if (const auto module = module_.lock()) {
+        module->fling->start(flingOwner(), vx, vy, std::move(steps));
+    }
 }
 
 void MapScrollBase::stopFling() {
-    module_->fling->stop();
+    if (const auto module = module_.lock()) module->fling->stop();
 }
 
 void MapScrollBase::flingSlowed() {
-    module_->fling->stop();
+    stopFling();
+}
+
+bool MapScrollBase::zoomSwitch() const {
+    const auto module = module_.lock();
+    return module && module->zoomOn;
 }
 
 // --- Focus move ---
@@ -570,7 +578,8 @@ void MapScrollBase::tearDown() {
         setField("stopFocusMove", Value());
         setField("focusMove", Value());
     }
-    if (module_->fling->runsFor(flingOwner())) module_->fling->stop();
+    const auto module = module_.lock();
+    if (module && module->fling->runsFor(flingOwner())) module->fling->stop();
     if (const auto area = hitArea()) area->removeEventListener("touch", hitAreaListener_);
     if (const auto stored = touches()) {
         for (const auto& key : stored->keys()) stored->set(key, Value());

@@ -129,6 +129,7 @@ protected:
     std::pair<double, double> dragDelta(const TablePtr& event);
     void startFling(const TablePtr& event);
     void stopFling();
+    bool zoomSwitch() const;
 
     // --- Focus move ---
     // Moves the map in 25 frame steps so that the content point comes to the window's centre; it
@@ -146,7 +147,8 @@ protected:
         return std::static_pointer_cast<MapScrollBase>(shared_from_this());
     }
 
-    std::shared_ptr<MapScrollModuleState> module_;
+    // Held weakly: a big map's callback slots may hold the map, and the map holds its view.
+    std::weak_ptr<MapScrollModuleState> module_;
     std::weak_ptr<platform::Group> map_;
     TablePtr scrollBorders_;
     BarOptions options_;
