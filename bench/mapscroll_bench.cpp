@@ -36,8 +36,7 @@ struct ImageMap {
         }
         // The map's content spans 0 to 4,000; the window sits in its middle.
         map->setPosition(-1760, -1840);
-        const auto window =
-            gv::Table::of({{"xMin", 0}, {"xMax", 480}, {"yMin", 0}, {"yMax", 320}});
+        const auto window = gv::Table::of({{"xMin", 0}, {"xMax", 480}, {"yMin", 0}, {"yMax", 320}});
         module->addMapScrolling(map, window, nullptr, nullptr, 4);
     }
 };

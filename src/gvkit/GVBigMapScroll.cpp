@@ -98,9 +98,8 @@ std::shared_ptr<BigMapScrollView> BigMapScrollView::create(
     std::shared_ptr<BigMapModuleState> module, const platform::GroupPtr& map,
     TablePtr scrollBorders, BarOptions options, std::optional<double> maxZoom,
     const TablePtr& maskOptions) {
-    auto view = std::make_shared<BigMapScrollView>(Private{}, std::move(module), map,
-                                                   std::move(scrollBorders), std::move(options),
-                                                   maxZoom);
+    auto view = std::make_shared<BigMapScrollView>(
+        Private{}, std::move(module), map, std::move(scrollBorders), std::move(options), maxZoom);
     view->build(maskOptions);
     return view;
 }
@@ -124,7 +123,8 @@ void BigMapScrollView::build(const TablePtr& maskOptions) {
     viewGroup->insert(map);
     // With a mask the bars lie outside the masked view group.
     const auto [bottomImage, sideImage] = makeBars(maskGroup ? maskGroup : viewGroup);
-    for (const auto& [name, isImage] : {std::pair{"bottomBar", bottomImage}, {"sideBar", sideImage}}) {
+    for (const auto& [name, isImage] :
+         {std::pair{"bottomBar", bottomImage}, {"sideBar", sideImage}}) {
         if (isImage) continue;
         if (const auto track = std::dynamic_pointer_cast<platform::Shape>(fieldObject(name))) {
             track->setFillColour(175, 175, 175, 255);
@@ -155,7 +155,8 @@ void BigMapScrollView::installOwnOperations() {
         return Value();
     });
     setOperation("focusOnItem", [self](MapScrollBase& v, const Args& a) {
-        if (const auto item = arg(a, 1).toObject<platform::DisplayObject>()) self(v).focusOnItem(*item);
+        if (const auto item = arg(a, 1).toObject<platform::DisplayObject>())
+            self(v).focusOnItem(*item);
         return Value();
     });
     setOperation("cleanMapScrolling", [self](MapScrollBase& v, const Args&) {

@@ -92,12 +92,9 @@ public:
     // callback must be a function and its params a table, checked in the order onStartMoving,
     // onStopMoving, onMoving ("onStartMoving must be a function", "onStartMovingParams must be a
     // table" ...). maxZoom, when a number, is the greatest scale.
-    std::shared_ptr<BigMapScrollView> addMapScrolling(const platform::GroupPtr& map,
-                                                      const TablePtr& scrollBorders,
-                                                      const TablePtr& barOptions,
-                                                      const TablePtr& maskOptions,
-                                                      const Value& maxZoom,
-                                                      const BigMapCallbacks& callbacks = {});
+    std::shared_ptr<BigMapScrollView> addMapScrolling(
+        const platform::GroupPtr& map, const TablePtr& scrollBorders, const TablePtr& barOptions,
+        const TablePtr& maskOptions, const Value& maxZoom, const BigMapCallbacks& callbacks = {});
 
     const BigMapCallbacks& callbacks() const { return state_->callbacks; }
     bool zoomSwitch() const { return state_->zoomOn; }

@@ -89,7 +89,8 @@ bool GroupManager::isOutOfScreen(const TablePtr& d) const {
 // --- Elements ---
 
 void GroupManager::createElement(Element& element, const char* operation) {
-    auto object = (*element.create)({Value(element.descriptor)}).toObject<platform::DisplayObject>();
+    auto object =
+        (*element.create)({Value(element.descriptor)}).toObject<platform::DisplayObject>();
     check(static_cast<bool>(object), kModule, operation, "create returned no display object");
     insert(object);
     if (element.isForeground) {
@@ -172,8 +173,8 @@ bool GroupManager::onMoving() {
 }
 
 std::size_t GroupManager::liveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(own_.begin(), own_.end(), [](const Element& e) { return e.live != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(
+        own_.begin(), own_.end(), [](const Element& e) { return e.live != nullptr; }));
 }
 
 platform::DisplayObjectPtr GroupManager::liveObject(std::size_t index) const {

@@ -46,12 +46,9 @@ GVMapScroll::GVMapScroll(std::shared_ptr<GVTransition> transitions, std::shared_
                            {"yOffset", 0},
                            {"fade", true}})) {}
 
-std::shared_ptr<MapScrollView> GVMapScroll::addMapScrolling(const platform::GroupPtr& map,
-                                                            const TablePtr& scrollBorders,
-                                                            const TablePtr& barOptions,
-                                                            const TablePtr& maskOptions,
-                                                            const Value& zoomLimits,
-                                                            bool useOverlay) {
+std::shared_ptr<MapScrollView> GVMapScroll::addMapScrolling(
+    const platform::GroupPtr& map, const TablePtr& scrollBorders, const TablePtr& barOptions,
+    const TablePtr& maskOptions, const Value& zoomLimits, bool useOverlay) {
     check(static_cast<bool>(map), kModule, "addMapScrolling", "map must be a display group");
     check(static_cast<bool>(scrollBorders), kModule, "addMapScrolling",
           "scrollBorders must be a bounds record");
@@ -82,10 +79,9 @@ std::shared_ptr<MapScrollView> MapScrollView::create(
     std::shared_ptr<MapScrollModuleState> module, std::shared_ptr<GVTransition> transitions,
     std::shared_ptr<GVTimer> timers, const platform::GroupPtr& map, TablePtr scrollBorders,
     BarOptions options, ZoomLimits limits, const TablePtr& maskOptions, bool useOverlay) {
-    auto view = std::make_shared<MapScrollView>(Private{}, std::move(module),
-                                                std::move(transitions), std::move(timers), map,
-                                                std::move(scrollBorders), std::move(options),
-                                                limits);
+    auto view = std::make_shared<MapScrollView>(
+        Private{}, std::move(module), std::move(transitions), std::move(timers), map,
+        std::move(scrollBorders), std::move(options), limits);
     view->build(maskOptions, useOverlay);
     return view;
 }
@@ -107,7 +103,8 @@ void MapScrollView::build(const TablePtr& maskOptions, bool useOverlay) {
     makeHitArea(viewGroup);
     const auto [bottomImage, sideImage] = makeBars(barGroup);
     // Drawn tracks stay hidden; image tracks show.
-    for (const auto& [name, isImage] : {std::pair{"bottomBar", bottomImage}, {"sideBar", sideImage}}) {
+    for (const auto& [name, isImage] :
+         {std::pair{"bottomBar", bottomImage}, {"sideBar", sideImage}}) {
         const auto track = fieldObject(name);
         track->properties()->set("shouldShow", isImage);
         if (!isImage) track->setVisible(false);

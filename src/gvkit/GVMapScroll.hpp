@@ -33,13 +33,10 @@ public:
                   ZoomLimits limits);
     ~MapScrollView() override;
 
-    static std::shared_ptr<MapScrollView> create(std::shared_ptr<MapScrollModuleState> module,
-                                                 std::shared_ptr<GVTransition> transitions,
-                                                 std::shared_ptr<GVTimer> timers,
-                                                 const platform::GroupPtr& map,
-                                                 TablePtr scrollBorders, BarOptions options,
-                                                 ZoomLimits limits, const TablePtr& maskOptions,
-                                                 bool useOverlay);
+    static std::shared_ptr<MapScrollView> create(
+        std::shared_ptr<MapScrollModuleState> module, std::shared_ptr<GVTransition> transitions,
+        std::shared_ptr<GVTimer> timers, const platform::GroupPtr& map, TablePtr scrollBorders,
+        BarOptions options, ZoomLimits limits, const TablePtr& maskOptions, bool useOverlay);
 
     // Both tracks and sliders hidden; shown again: the sliders and each track whose
     // `shouldShow` is set. The arrows stay as they are.
@@ -96,12 +93,9 @@ public:
     // written onto it. zoomLimits is required: a number (the greatest scale) or {min, max}.
     // Without barOptions the module's defaults apply whole (defaultBarOptions). The view is
     // returned for C++ callers; the map owns it.
-    std::shared_ptr<MapScrollView> addMapScrolling(const platform::GroupPtr& map,
-                                                   const TablePtr& scrollBorders,
-                                                   const TablePtr& barOptions,
-                                                   const TablePtr& maskOptions,
-                                                   const Value& zoomLimits,
-                                                   bool useOverlay = false);
+    std::shared_ptr<MapScrollView> addMapScrolling(
+        const platform::GroupPtr& map, const TablePtr& scrollBorders, const TablePtr& barOptions,
+        const TablePtr& maskOptions, const Value& zoomLimits, bool useOverlay = false);
 
     // {width = 5, customSliderRGB = {175, 175, 175}, xOffset = 0, yOffset = 0, fade = true}
     const TablePtr& defaultBarOptions() const { return defaults_; }

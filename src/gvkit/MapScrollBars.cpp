@@ -40,7 +40,8 @@ BarOptions BarOptions::read(const TablePtr& options, const BarOptions& missing) 
     }
     if (options->has("fade")) out.fade = options->truthy("fade");
     if (options->has("customArrow")) out.arrow = BarImage::from(options->table("customArrow"));
-    if (options->has("bottomBarBG")) out.bottomTrack = BarImage::from(options->table("bottomBarBG"));
+    if (options->has("bottomBarBG"))
+        out.bottomTrack = BarImage::from(options->table("bottomBarBG"));
     if (options->has("sideBarBG")) out.sideTrack = BarImage::from(options->table("sideBarBG"));
     return out;
 }
@@ -51,8 +52,8 @@ platform::DisplayObjectPtr makeTrack(const platform::GroupPtr& parent, BarAxis a
     const bool bottom = axis == BarAxis::Bottom;
     const auto& image = bottom ? options.bottomTrack : options.sideTrack;
     if (image) {
-        if (auto track = platform::display::newImageRect(parent, image->file, image->width,
-                                                         image->height)) {
+        if (auto track =
+                platform::display::newImageRect(parent, image->file, image->width, image->height)) {
             if (bottom) {
                 track->setPosition(window.xMin + image->width / 2 + image->xOffset,
                                    window.yMax + image->height + image->yOffset);
@@ -82,17 +83,16 @@ double trackLength(const platform::DisplayObject& track, BarAxis axis) {
 std::shared_ptr<platform::RoundedRect> makeSlider(const platform::GroupPtr& parent, BarAxis axis,
                                                   const BarOptions& options,
                                                   const platform::DisplayObject& track,
-                                                  double proportion,
-                                                  const platform::Bounds& window,
+                                                  double proportion, const platform::Bounds& window,
                                                   const platform::Bounds& map) {
     const double t = options.thickness;
     const double length = proportion * trackLength(track, axis);
     std::shared_ptr<platform::RoundedRect> slider;
     if (axis == BarAxis::Bottom) {
         slider = platform::RoundedRect::create(length, t, t / 2);
-        const double along = map.width() > 0
-                                 ? (window.centre().x - map.centre().x) / map.width() * track.width()
-                                 : 0;
+        const double along =
+            map.width() > 0 ? (window.centre().x - map.centre().x) / map.width() * track.width()
+                            : 0;
         slider->setPosition(track.x() + along, track.y());
     } else {
         slider = platform::RoundedRect::create(t, length, t / 2);

@@ -54,8 +54,7 @@ platform::DisplayObjectPtr makeTrack(const platform::GroupPtr& parent, BarAxis a
 std::shared_ptr<platform::RoundedRect> makeSlider(const platform::GroupPtr& parent, BarAxis axis,
                                                   const BarOptions& options,
                                                   const platform::DisplayObject& track,
-                                                  double proportion,
-                                                  const platform::Bounds& window,
+                                                  double proportion, const platform::Bounds& window,
                                                   const platform::Bounds& map);
 
 // The arrow image of an axis (the bottom one turned by 90 degrees), or null without an arrow or

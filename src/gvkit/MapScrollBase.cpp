@@ -77,8 +77,8 @@ platform::GroupPtr MapScrollBase::map() const {
 
 platform::Bounds MapScrollBase::borders() const {
     const auto& b = *scrollBorders_;
-    return platform::Bounds::of(b.numberOr("xMin", 0), b.numberOr("yMin", 0),
-                                b.numberOr("xMax", 0), b.numberOr("yMax", 0));
+    return platform::Bounds::of(b.numberOr("xMin", 0), b.numberOr("yMin", 0), b.numberOr("xMax", 0),
+                                b.numberOr("yMax", 0));
 }
 
 platform::Bounds MapScrollBase::mapBounds() const {
@@ -120,11 +120,12 @@ std::pair<bool, bool> MapScrollBase::makeBars(const platform::GroupPtr& parent) 
     setField("sideBar", Value(sideBar));
     const auto xProportion = field("xProportion").toNumber().value_or(1);
     const auto yProportion = field("yProportion").toNumber().value_or(1);
-    auto bottomSlider = makeSlider(parent, BarAxis::Bottom, options_, *bottomBar, xProportion,
-                                   window, onScreen);
+    auto bottomSlider =
+        makeSlider(parent, BarAxis::Bottom, options_, *bottomBar, xProportion, window, onScreen);
     auto sideSlider =
         makeSlider(parent, BarAxis::Side, options_, *sideBar, yProportion, window, onScreen);
-    setField("bottomSlider", Value(std::static_pointer_cast<platform::DisplayObject>(bottomSlider)));
+    setField("bottomSlider",
+             Value(std::static_pointer_cast<platform::DisplayObject>(bottomSlider)));
     setField("sideSlider", Value(std::static_pointer_cast<platform::DisplayObject>(sideSlider)));
     if (auto arrow = makeArrow(parent, BarAxis::Bottom, options_)) {
         arrow->setPosition(bottomSlider->x(), bottomSlider->y());
@@ -288,12 +289,12 @@ void MapScrollBase::rebuildSliders() {
     if (oldBottom) oldBottom->removeSelf();
     const auto window = borders();
     const auto onScreen = mapBounds();
-    auto bottomSlider =
-        makeSlider(parent, BarAxis::Bottom, options_, *bottomBar,
-                   field("xProportion").toNumber().value_or(1), window, onScreen);
+    auto bottomSlider = makeSlider(parent, BarAxis::Bottom, options_, *bottomBar,
+                                   field("xProportion").toNumber().value_or(1), window, onScreen);
     auto sideSlider = makeSlider(parent, BarAxis::Side, options_, *sideBar,
                                  field("yProportion").toNumber().value_or(1), window, onScreen);
-    setField("bottomSlider", Value(std::static_pointer_cast<platform::DisplayObject>(bottomSlider)));
+    setField("bottomSlider",
+             Value(std::static_pointer_cast<platform::DisplayObject>(bottomSlider)));
     setField("sideSlider", Value(std::static_pointer_cast<platform::DisplayObject>(sideSlider)));
     if (field("barControl").truthy()) setSliderListeners(true);
     // The arrows come to the front, on the new sliders' centres.

@@ -88,8 +88,8 @@ protected:
     void setField(const char* name, const Value& value);
     std::shared_ptr<platform::DisplayObject> fieldObject(const char* name) const;
     // Puts an operation on the map: a function that owns the view and ignores the map argument.
-    void setOperation(const char* name, std::function<Value(MapScrollBase& view, const Args& args)>
-                                            operation);
+    void setOperation(const char* name,
+                      std::function<Value(MapScrollBase& view, const Args& args)> operation);
     // Whether the view still works: the map there and not removed, the view not cleaned.
     bool isLive() const;
     // The map's bounds on screen, empty once it has gone.

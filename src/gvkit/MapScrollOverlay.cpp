@@ -74,7 +74,8 @@ MapScrollOverlay::~MapScrollOverlay() {
 }
 
 void MapScrollOverlay::drop() {
-    if (const auto stage = stage_.lock(); stage && observer_) stage->touches().removeObserver(observer_);
+    if (const auto stage = stage_.lock(); stage && observer_)
+        stage->touches().removeObserver(observer_);
     observer_ = 0;
     if (auto* runtime = platform::Runtime::currentOrNull(); runtime && suspendListener_) {
         runtime->events().removeEventListener("system", suspendListener_);

@@ -36,7 +36,7 @@ struct BigMapScroll : MapScrollWorld, ::testing::Test {
                  stopParams = Table::make();
 
     BigMapCallbacks gates() {
-        return {Value(start.function()), Value(startParams),  Value(moving.function()),
+        return {Value(start.function()), Value(startParams),     Value(moving.function()),
                 Value(movingParams),     Value(stop.function()), Value(stopParams)};
     }
 
@@ -69,13 +69,19 @@ TEST_F(BigMapScroll, ACallbackMustBeAFunctionAndItsParamsATable) {
     const Case cases[] = {
         {"start not a function", {Value(3), t, {}, {}, {}, {}}, "onStartMoving must be a function"},
         {"start params missing", {f, {}, {}, {}, {}, {}}, "onStartMovingParams must be a table"},
-        {"stop not a function", {{}, {}, {}, {}, Value("no"), t}, "onStopMoving must be a function"},
-        {"stop params a number", {{}, {}, {}, {}, f, Value(1)}, "onStopMovingParams must be a table"},
+        {"stop not a function",
+         {{}, {}, {}, {}, Value("no"), t},
+         "onStopMoving must be a function"},
+        {"stop params a number",
+         {{}, {}, {}, {}, f, Value(1)},
+         "onStopMovingParams must be a table"},
         {"moving not a function", {{}, {}, Value(true), t, {}, {}}, "onMoving must be a function"},
         {"moving params missing", {{}, {}, f, {}, {}, {}}, "onMovingParams must be a table"},
-        {"start is checked before moving", {Value(3), t, Value(3), t, {}, {}},
+        {"start is checked before moving",
+         {Value(3), t, Value(3), t, {}, {}},
          "onStartMoving must be a function"},
-        {"stop is checked before moving", {{}, {}, Value(3), t, Value(3), t},
+        {"stop is checked before moving",
+         {{}, {}, Value(3), t, Value(3), t},
          "onStopMoving must be a function"},
     };
     for (const auto& c : cases) {
@@ -339,10 +345,10 @@ TEST_F(BigMapScroll, HidingTheBarsHidesTheArrowsToo) {
     app.useTemporaryResources();
     fixtures::writePng(app.temporaryDirectory() / "arrow.png", 8, 8, fixtures::solid(250, 250, 0));
     const auto map = makeMap(0, 0, 960, 640);
-    const auto view =
-        equip(map, {}, Value(), window(),
-              Table::of({{"customArrow",
-                          Table::of({{"file", "arrow.png"}, {"width", 8}, {"height", 8}})}}));
+    const auto view = equip(
+        map, {}, Value(), window(),
+        Table::of(
+            {{"customArrow", Table::of({{"file", "arrow.png"}, {"width", 8}, {"height", 8}})}}));
     const auto arrow = objectField(map, "bottomArrow");
     ASSERT_TRUE(arrow);
     EXPECT_DOUBLE_EQ(arrow->rotation(), 90);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../platform/display/Fixtures.hpp"
-#include "platform/runtime/Require.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/runtime/Require.hpp"
 #include "support/CaseNames.hpp"
 #include "support/TestApp.hpp"
 
@@ -27,7 +27,8 @@ struct DameReader : ::testing::Test {
 
     // Writes assets/levels/<name>.json and reads it as "assets.levels.<name>".
     TablePtr read(const std::string& name, const std::string& text) {
-        fixtures::writeText(app.temporaryDirectory() / "assets" / "levels" / (name + ".json"), text);
+        fixtures::writeText(app.temporaryDirectory() / "assets" / "levels" / (name + ".json"),
+                            text);
         return reader->readFile("assets.levels." + name);
     }
 
@@ -91,9 +92,14 @@ TEST_F(DameReader, DamagedLevelsAreReadAsFarAsTheyMakeSense) {
             "links": [{"from": 1, "to": 1}]})";
     const Case cases[] = {
         {"not JSON", R"({"layers": [{"items": )", false, {"is not valid JSON"}, 0},
-        {"no table", "42", false,
-         {"WARNING : GVDameReader : readFile - level 'assets.levels.no_table' is not a table"}, 0},
-        {"layers of the wrong type", R"({"layers": 5, "links": [{"from": 1, "to": 1}]})", true,
+        {"no table",
+         "42",
+         false,
+         {"WARNING : GVDameReader : readFile - level 'assets.levels.no_table' is not a table"},
+         0},
+        {"layers of the wrong type",
+         R"({"layers": 5, "links": [{"from": 1, "to": 1}]})",
+         true,
          {"WARNING : GVDameReader : readFile - layers is not a list",
           "WARNING : GVDameReader : readFile - link 1 names no item with linkId 1"},
          0},
@@ -122,11 +128,16 @@ TEST_F(DameReader, DamagedLevelsAreReadAsFarAsTheyMakeSense) {
           "WARNING : GVDameReader : readFile - link 2 names no item with linkId \"1\"",
           "WARNING : GVDameReader : readFile - link 3 names no item with linkId nil"},
          1},
-        {"links of the wrong type", R"({"layers": [{"items": [{"linkId": 1}]}], "links": "all"})",
-         true, {"WARNING : GVDameReader : readFile - links is not a list"}, 0},
+        {"links of the wrong type",
+         R"({"layers": [{"items": [{"linkId": 1}]}], "links": "all"})",
+         true,
+         {"WARNING : GVDameReader : readFile - links is not a list"},
+         0},
         {"a link that is no table",
-         R"({"layers": [{"items": [{"linkId": 1}]}], "links": [7, {"from": 1, "to": 1}]})", true,
-         {"WARNING : GVDameReader : readFile - link 1 is not a table"}, 1},
+         R"({"layers": [{"items": [{"linkId": 1}]}], "links": [7, {"from": 1, "to": 1}]})",
+         true,
+         {"WARNING : GVDameReader : readFile - link 1 is not a table"},
+         1},
         {"deep nesting inside an item", deepLevel.c_str(), true, {}, 1},
     };
     for (const auto& c : cases) {

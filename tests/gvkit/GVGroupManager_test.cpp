@@ -35,17 +35,19 @@ struct GroupManagerTest : MapScrollWorld, ::testing::Test {
                    log.push_back("create " + self->stringOr("name", "?"));
                    if (const auto manager = managerNow.lock()) createdAtX = manager->x();
                    auto rect = platform::Rect::create(width, height);
-                   self->set("object", Value(std::static_pointer_cast<platform::DisplayObject>(rect)));
+                   self->set("object",
+                             Value(std::static_pointer_cast<platform::DisplayObject>(rect)));
                    return Value(std::static_pointer_cast<platform::DisplayObject>(rect));
                })));
-        d->set("destroy", Value(gv::makeProcedure([this](const gv::Args& args) {
-                   const auto self = gv::arg(args, 0).asTable();
-                   log.push_back("destroy " + self->stringOr("name", "?"));
-                   if (const auto object = self->get("object").toObject<platform::DisplayObject>()) {
-                       object->removeSelf();
-                   }
-                   self->set("object", Value());
-               })));
+        d->set(
+            "destroy", Value(gv::makeProcedure([this](const gv::Args& args) {
+                const auto self = gv::arg(args, 0).asTable();
+                log.push_back("destroy " + self->stringOr("name", "?"));
+                if (const auto object = self->get("object").toObject<platform::DisplayObject>()) {
+                    object->removeSelf();
+                }
+                self->set("object", Value());
+            })));
         return d;
     }
 
@@ -131,9 +133,9 @@ TEST_F(GroupManagerTest, OnMovingCreatesWhatCameNearAndDestroysWhatLeft) {
 }
 
 TEST_F(GroupManagerTest, ForegroundElementsGoInFrontAndTheOthersBehind) {
-    const auto manager = make({Value(element("first", 0, 0)),
-                               Value(element("front", 700, 0, 50, 50, true)),
-                               Value(element("back", 750, 0))});
+    const auto manager =
+        make({Value(element("first", 0, 0)), Value(element("front", 700, 0, 50, 50, true)),
+              Value(element("back", 750, 0))});
     manager->translate(-300, 0);
     manager->onMoving();
     EXPECT_EQ(manager->child(1), manager->liveObject(2));
@@ -182,10 +184,10 @@ TEST_F(GroupManagerTest, AsABigMapItsElementsFollowEveryStepBeforeTheMoveIsMade)
     managerNow = manager;
     const Value self(std::static_pointer_cast<platform::DisplayObject>(manager));
     const auto big = platform::requireAs<gv::GVBigMapScroll>("gvkit.GVBigMapScroll");
-    const auto view = big->addMapScrolling(
-        manager, window(), nullptr, nullptr, Value(),
-        {manager->get("onStartMoving"), self, manager->get("onMoving"), self,
-         manager->get("onStopMoving"), self});
+    const auto view =
+        big->addMapScrolling(manager, window(), nullptr, nullptr, Value(),
+                             {manager->get("onStartMoving"), self, manager->get("onMoving"), self,
+                              manager->get("onStopMoving"), self});
     // 0 to 580 are near the screen at first: elements 0 to 5.
     EXPECT_EQ(manager->liveCount(), 6u);
 

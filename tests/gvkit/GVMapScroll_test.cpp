@@ -10,8 +10,8 @@
 #include "MapScrollFixture.hpp"
 #include "ModuleRegistry.hpp"
 #include "platform/app/Application.hpp"
-#include "platform/core/Globals.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/core/Globals.hpp"
 #include "platform/display/Shape.hpp"
 
 using gv::GVMapScroll;
@@ -528,8 +528,8 @@ TEST_F(MapScroll, TheOverlaysRules) {
         const auto view = equip(map, nullptr, 4, true);
         const auto overlay = view->overlay();
         overlay->properties()->set("touches", c.countBefore);
-        overlay->properties()->set("firstTouch",
-                                   Table::of({{"id", 7}, {"phase", "began"}, {"x", 50}, {"y", 50}}));
+        overlay->properties()->set(
+            "firstTouch", Table::of({{"id", 7}, {"phase", "began"}, {"x", 50}, {"y", 50}}));
         auto event = Table::of({{"name", "touch"},
                                 {"id", 7},
                                 {"phase", c.phase},

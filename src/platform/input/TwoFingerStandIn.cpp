@@ -8,7 +8,8 @@ namespace platform {
 
 Point TwoFingerStandIn::secondTouchFor(Point pointer) const {
     if (mode_ == Mode::Pan) {
-        return Point{secondAt_.x + pointer.x - pressedAt_.x, secondAt_.y + pointer.y - pressedAt_.y};
+        return Point{secondAt_.x + pointer.x - pressedAt_.x,
+                     secondAt_.y + pointer.y - pressedAt_.y};
     }
     return Point{2 * centre_.x - pointer.x, 2 * centre_.y - pointer.y};
 }

@@ -155,8 +155,8 @@ TEST(DisplayObject, ARemovedSubtreeHearsFinalizeOnceAllOfItIsMarked) {
     auto listen = [&heard](const DisplayObjectPtr& object, const std::string& name,
                            std::function<void()> then = {}) {
         object->addEventListener(
-            "finalize", gv::makeProcedure([&heard, name, then, object = std::weak_ptr(object)](
-                                              const gv::Args& args) {
+            "finalize", gv::makeProcedure([&heard, name, then,
+                                           object = std::weak_ptr(object)](const gv::Args& args) {
                 const auto event = gv::arg(args, 0).asTable();
                 const auto target = event->get("target").toObject<DisplayObject>();
                 heard.push_back(name + (target == object.lock() ? "" : " (other target)") +

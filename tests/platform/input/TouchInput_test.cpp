@@ -265,9 +265,8 @@ TEST(TouchInput, ObserversSeeEveryTouchWhateverHandledIt) {
     app.touch(1, "ended", 50, 50);
     app.touch(2, "cancelled", 300, 300);
     EXPECT_EQ(seen, (std::vector<std::string>{"1 began", "2 began", "1 ended", "2 cancelled"}));
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"button began", "runtime began", "button ended",
-                                        "runtime cancelled"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"button began", "runtime began",
+                                                       "button ended", "runtime cancelled"}));
     touches.removeObserver(observer);
     app.touch(3, "began", 300, 300);
     EXPECT_EQ(seen.size(), 4u);

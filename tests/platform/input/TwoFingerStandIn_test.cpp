@@ -31,8 +31,9 @@ struct Desktop {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         input().addObserver([this](const gv::TablePtr& e) {
             touches.push_back(gv::formatNumber(e->numberOr("id", 0)) + " " +
-                              e->stringOr("phase", "") + " " + gv::formatNumber(e->numberOr("x", 0)) +
-                              " " + gv::formatNumber(e->numberOr("y", 0)));
+                              e->stringOr("phase", "") + " " +
+                              gv::formatNumber(e->numberOr("x", 0)) + " " +
+                              gv::formatNumber(e->numberOr("y", 0)));
         });
     }
 
@@ -81,8 +82,7 @@ struct Desktop {
 };
 
 std::string at(int id, const char* phase, double x, double y) {
-    return std::to_string(id) + " " + phase + " " + gv::formatNumber(x) + " " +
-           gv::formatNumber(y);
+    return std::to_string(id) + " " + phase + " " + gv::formatNumber(x) + " " + gv::formatNumber(y);
 }
 
 constexpr int kMouse = TwoFingerStandIn::kMouseTouch;
@@ -100,17 +100,25 @@ TEST(TwoFingerStandIn, ADragWithCtrlOrCtrlAndShiftAddsASecondFinger) {
     // A drag from (200, 100) to (100, 100) in window pixels: (100, 50) to (50, 50) in content,
     // whose mirror about the window's centre (240, 160) is (380, 270) to (430, 270).
     const Case cases[] = {
-        {"a plain drag is one finger", true, 0,
+        {"a plain drag is one finger",
+         true,
+         0,
          {at(kMouse, "began", 100, 50), at(kMouse, "moved", 50, 50), at(kMouse, "ended", 50, 50)}},
-        {"Ctrl: a mirrored finger, a pinch", true, KMOD_LCTRL,
-         {at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270),
-          at(kMouse, "moved", 50, 50), at(kSecond, "moved", 430, 270),
-          at(kMouse, "ended", 50, 50), at(kSecond, "ended", 430, 270)}},
-        {"Ctrl and Shift: a finger that moves along, a pan", true, KMOD_LCTRL | KMOD_LSHIFT,
-         {at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270),
-          at(kMouse, "moved", 50, 50), at(kSecond, "moved", 330, 270),
-          at(kMouse, "ended", 50, 50), at(kSecond, "ended", 330, 270)}},
-        {"without multi-touch Ctrl changes nothing", false, KMOD_LCTRL,
+        {"Ctrl: a mirrored finger, a pinch",
+         true,
+         KMOD_LCTRL,
+         {at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270), at(kMouse, "moved", 50, 50),
+          at(kSecond, "moved", 430, 270), at(kMouse, "ended", 50, 50),
+          at(kSecond, "ended", 430, 270)}},
+        {"Ctrl and Shift: a finger that moves along, a pan",
+         true,
+         KMOD_LCTRL | KMOD_LSHIFT,
+         {at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270), at(kMouse, "moved", 50, 50),
+          at(kSecond, "moved", 330, 270), at(kMouse, "ended", 50, 50),
+          at(kSecond, "ended", 330, 270)}},
+        {"without multi-touch Ctrl changes nothing",
+         false,
+         KMOD_LCTRL,
          {at(kMouse, "began", 100, 50), at(kMouse, "moved", 50, 50), at(kMouse, "ended", 50, 50)}},
     };
     for (const auto& c : cases) {
@@ -139,11 +147,11 @@ TEST(TwoFingerStandIn, TheKindOfADragIsChosenWhenTheButtonGoesDown) {
     desktop.button(true, 200, 100);  // the next drag is plain
     desktop.button(false, 200, 100);
     desktop.frame();
-    EXPECT_EQ(desktop.touches,
-              (std::vector<std::string>{at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270),
-                                        at(kMouse, "moved", 50, 50), at(kSecond, "moved", 430, 270),
-                                        at(kMouse, "ended", 50, 50), at(kSecond, "ended", 430, 270),
-                                        at(kMouse, "began", 100, 50), at(kMouse, "ended", 100, 50)}));
+    EXPECT_EQ(desktop.touches, (std::vector<std::string>{
+                                   at(kMouse, "began", 100, 50), at(kSecond, "began", 380, 270),
+                                   at(kMouse, "moved", 50, 50), at(kSecond, "moved", 430, 270),
+                                   at(kMouse, "ended", 50, 50), at(kSecond, "ended", 430, 270),
+                                   at(kMouse, "began", 100, 50), at(kMouse, "ended", 100, 50)}));
 }
 
 TEST(TwoFingerStandIn, AWheelNotchIsAShortPinchAboutThePointer) {
@@ -170,8 +178,8 @@ TEST(TwoFingerStandIn, AWheelNotchIsAShortPinchAboutThePointer) {
         std::vector<std::string> expected;
         for (int i = 0; i < c.pinches; ++i) {
             const std::vector<std::string> one{
-                at(a, "began", 300 - half, 200),    at(b, "began", 300 + half, 200),
-                at(a, "moved", 300 - half, 200),    at(a, "moved", 300 - c.spread, 200),
+                at(a, "began", 300 - half, 200),     at(b, "began", 300 + half, 200),
+                at(a, "moved", 300 - half, 200),     at(a, "moved", 300 - c.spread, 200),
                 at(b, "moved", 300 + c.spread, 200), at(a, "ended", 300 - c.spread, 200),
                 at(b, "ended", 300 + c.spread, 200)};
             expected.insert(expected.end(), one.begin(), one.end());
