@@ -7,7 +7,6 @@
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
-#include "platform/display/Display.hpp"
 
 namespace gv {
 
@@ -105,24 +104,13 @@ std::shared_ptr<BigMapScrollView> BigMapScrollView::create(
 }
 
 void BigMapScrollView::build(const TablePtr& maskOptions) {
-    const auto map = map_.lock();
-    const auto maskFile = maskOptions ? maskOptions->string("maskFile") : std::nullopt;
-    auto viewGroup = platform::Group::create();
-    platform::GroupPtr maskGroup;
-    if (maskFile) {
-        maskGroup = platform::Group::create();
-        maskGroup->insert(viewGroup);
-    }
-    const auto outer = maskGroup ? maskGroup : viewGroup;
-    outerGroup_ = outer;
     setProportions();
-
-    makeHitArea(viewGroup);
-    const auto parent = map->parent() ? map->parent() : platform::display::stageGroup();
-    parent->insert(outer);
-    viewGroup->insert(map);
+    const auto groups = makeViewGroups(maskOptions);
+    // The hit area lies under the map.
+    makeHitArea(groups.view);
+    groups.view->moveChild(*hitArea(), 1);
     // With a mask the bars lie outside the masked view group.
-    const auto [bottomImage, sideImage] = makeBars(maskGroup ? maskGroup : viewGroup);
+    const auto [bottomImage, sideImage] = makeBars(groups.mask ? groups.mask : groups.view);
     for (const auto& [name, isImage] :
          {std::pair{"bottomBar", bottomImage}, {"sideBar", sideImage}}) {
         if (isImage) continue;
@@ -131,13 +119,7 @@ void BigMapScrollView::build(const TablePtr& maskOptions) {
             track->setAlpha(0.75);
         }
     }
-    if (maskGroup) {
-        if (auto mask = platform::display::newMask(*maskFile)) {
-            viewGroup->setMask(std::move(mask));
-            viewGroup->setMaskX(maskOptions->numberOr("centerX", 0));
-            viewGroup->setMaskY(maskOptions->numberOr("centerY", 0));
-        }
-    }
+    applyMask(groups, maskOptions);
 
     installOperations();
     installOwnOperations();

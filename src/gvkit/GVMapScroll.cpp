@@ -8,7 +8,6 @@
 #include "gvkit/MapScrollOverlay.hpp"
 #include "gvkit/PausableTimer.hpp"
 #include "platform/core/Errors.hpp"
-#include "platform/display/Display.hpp"
 
 namespace gv {
 
@@ -87,20 +86,14 @@ std::shared_ptr<MapScrollView> MapScrollView::create(
 }
 
 void MapScrollView::build(const TablePtr& maskOptions, bool useOverlay) {
-    const auto map = map_.lock();
-    const auto maskFile = maskOptions ? maskOptions->string("maskFile") : std::nullopt;
-    auto viewGroup = platform::Group::create();
-    platform::GroupPtr maskGroup;
-    if (maskFile) {
-        maskGroup = platform::Group::create();
-        maskGroup->insert(viewGroup);
-    }
-    const auto outer = maskGroup ? maskGroup : viewGroup;
-    outerGroup_ = outer;
     setProportions();
+    const auto groups = makeViewGroups(maskOptions);
+    // The hit area lies under the map.
+    makeHitArea(groups.view);
+    groups.view->moveChild(*hitArea(), 1);
 
     auto barGroup = platform::Group::create();
-    makeHitArea(viewGroup);
+    groups.view->insert(barGroup);
     const auto [bottomImage, sideImage] = makeBars(barGroup);
     // Drawn tracks stay hidden; image tracks show.
     for (const auto& [name, isImage] :
@@ -109,26 +102,16 @@ void MapScrollView::build(const TablePtr& maskOptions, bool useOverlay) {
         track->properties()->set("shouldShow", isImage);
         if (!isImage) track->setVisible(false);
     }
-
-    const auto parent = map->parent() ? map->parent() : platform::display::stageGroup();
-    parent->insert(outer);
-    viewGroup->insert(map);
-    viewGroup->insert(barGroup);
     barGroup->properties()->set("fadeEnabled", barOptions().fade);
     setField("barGroup", Value(std::static_pointer_cast<platform::DisplayObject>(barGroup)));
     if (useOverlay) {
         overlay_ = MapScrollOverlay::create(
-            std::static_pointer_cast<MapScrollView>(shared_from_this()), viewGroup);
+            std::static_pointer_cast<MapScrollView>(shared_from_this()), groups.view);
         setField("overlay", Value(overlay_->rectangle()));
     }
-    if (maskGroup) {
-        maskGroup->insert(barGroup);
-        if (auto mask = platform::display::newMask(*maskFile)) {
-            viewGroup->setMask(std::move(mask));
-            viewGroup->setMaskX(maskOptions->numberOr("centerX", 0));
-            viewGroup->setMaskY(maskOptions->numberOr("centerY", 0));
-        }
-    }
+    // With a mask the bars lie outside the masked view group.
+    if (groups.mask) groups.mask->insert(barGroup);
+    applyMask(groups, maskOptions);
 
     installOperations();
     installOwnOperations();

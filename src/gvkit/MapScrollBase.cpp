@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/EventListener.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -92,6 +93,30 @@ double MapScrollBase::numTouches() const {
 }
 
 // --- Building ---
+
+MapScrollBase::ViewGroups MapScrollBase::makeViewGroups(const TablePtr& maskOptions) {
+    ViewGroups groups{platform::Group::create(), nullptr};
+    if (maskOptions && maskOptions->string("maskFile")) {
+        groups.mask = platform::Group::create();
+        groups.mask->insert(groups.view);
+    }
+    const auto outer = groups.mask ? groups.mask : groups.view;
+    outerGroup_ = outer;
+    const auto map = map_.lock();
+    const auto parent = map->parent() ? map->parent() : platform::display::stageGroup();
+    parent->insert(outer);
+    groups.view->insert(map);
+    return groups;
+}
+
+void MapScrollBase::applyMask(const ViewGroups& groups, const TablePtr& maskOptions) {
+    if (!groups.mask) return;
+    if (auto mask = platform::display::newMask(*maskOptions->string("maskFile"))) {
+        groups.view->setMask(std::move(mask));
+        groups.view->setMaskX(maskOptions->numberOr("centerX", 0));
+        groups.view->setMaskY(maskOptions->numberOr("centerY", 0));
+    }
+}
 
 void MapScrollBase::makeHitArea(const platform::GroupPtr& into) {
     const auto window = borders();

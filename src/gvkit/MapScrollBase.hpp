@@ -96,6 +96,15 @@ protected:
     platform::Bounds mapBounds() const;
 
     // --- Building ---
+    struct ViewGroups {
+        platform::GroupPtr view;
+        platform::GroupPtr mask;  // holds the view group; null without a mask file
+    };
+    // The view group, in a mask group when the options name a mask file; the outer one goes to
+    // the top of the map's parent (the stage when it has none) and the map into the view group.
+    ViewGroups makeViewGroups(const TablePtr& maskOptions);
+    // The bitmap mask of the options on the view group, at (centerX, centerY).
+    static void applyMask(const ViewGroups& groups, const TablePtr& maskOptions);
     void makeHitArea(const platform::GroupPtr& into);
     // The tracks, the sliders over them and the arrows, in that order, into `parent`; returns
     // whether each track is an image (bottom, side).
