@@ -29,6 +29,14 @@ int touchId(const TablePtr& event) {
 
 }  // namespace
 
+TablePtr storedTouch(const TablePtr& event) {
+    auto copy = Table::make();
+    for (const auto& [key, value] : event->entries()) {
+        if (key != Value("target")) copy->set(key, value);
+    }
+    return copy;
+}
+
 MapScrollBase::MapScrollBase(std::shared_ptr<MapScrollModuleState> module,
                              const platform::GroupPtr& map, TablePtr scrollBorders,
                              BarOptions options)
@@ -434,12 +442,7 @@ bool MapScrollBase::isStored(const TablePtr& event) const {
 void MapScrollBase::storeTouch(const TablePtr& event) {
     const auto stored = touches();
     if (!stored) return;
-    // A copy without its target: a stored event must not keep the object it reached alive.
-    auto copy = Table::make();
-    for (const auto& [key, value] : event->entries()) {
-        if (key != Value("target")) copy->set(key, value);
-    }
-    stored->set(event->get("id"), Value(copy));
+    stored->set(event->get("id"), Value(storedTouch(event)));
 }
 
 void MapScrollBase::forgetTouch(const TablePtr& event) {

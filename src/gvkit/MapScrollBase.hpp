@@ -13,6 +13,10 @@
 
 namespace gv {
 
+// A copy of a touch event without its target, for keeping: a stored event must not keep the
+// object it reached alive.
+TablePtr storedTouch(const TablePtr& event);
+
 // What every view of one scroll-view module shares: the one fling and the zoom switch.
 struct MapScrollModuleState {
     std::shared_ptr<MapScrollFling> fling = std::make_shared<MapScrollFling>();

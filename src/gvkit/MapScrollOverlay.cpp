@@ -11,18 +11,6 @@
 
 namespace gv {
 
-namespace {
-
-TablePtr withoutTarget(const TablePtr& event) {
-    auto copy = Table::make();
-    for (const auto& [key, value] : event->entries()) {
-        if (key != Value("target")) copy->set(key, value);
-    }
-    return copy;
-}
-
-}  // namespace
-
 std::shared_ptr<MapScrollOverlay> MapScrollOverlay::create(
     const std::shared_ptr<MapScrollView>& view, const platform::GroupPtr& into) {
     auto overlay = std::make_shared<MapScrollOverlay>(Private{}, view);
@@ -130,7 +118,7 @@ bool MapScrollOverlay::touch(const TablePtr& event) {
     }
     if (phase == "began" && touches == 0) {
         setCount(1);
-        rect->properties()->set("firstTouch", Value(withoutTarget(event)));
+        rect->properties()->set("firstTouch", Value(storedTouch(event)));
         return false;
     }
     if (phase == "ended") {
@@ -149,7 +137,7 @@ bool MapScrollOverlay::touch(const TablePtr& event) {
         }
         if (touches == 0) {
             setCount(1);
-            rect->properties()->set("firstTouch", Value(withoutTarget(event)));
+            rect->properties()->set("firstTouch", Value(storedTouch(event)));
         }
         view->handToHitArea(event);
     }
