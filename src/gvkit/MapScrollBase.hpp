@@ -11,6 +11,10 @@
 #include "platform/display/Group.hpp"
 #include "platform/display/Shape.hpp"
 
+namespace platform {
+class TouchInput;
+}
+
 namespace gv {
 
 // A copy of a touch event without its target, for keeping: a stored event must not keep the
@@ -183,6 +187,9 @@ private:
         FunctionPtr listener;
     };
 
+    static platform::TouchInput& touchInput();
+    static void removeFrameListener(const FunctionPtr& listener);
+    static int touchId(const TablePtr& event);
     bool sliderDrag(BarAxis axis, const TablePtr& event);
     void slidersFollow(double dx, double dy, platform::Point mapSize);
     void rebuildSliders();
