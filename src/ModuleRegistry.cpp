@@ -25,12 +25,14 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVBigMapScroll.hpp"
 #include "gvkit/GVCache.hpp"
 #include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
 #include "gvkit/GVDPad.hpp"
+#include "gvkit/GVDameReader.hpp"
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
@@ -39,12 +41,14 @@
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
+#include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
@@ -186,6 +190,25 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVRadioButtons", [] {
         return gv::Value(std::make_shared<gv::GVRadioButtons>(
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
+    loader.add("gvkit.GVMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVMapScroll>(
+            platform::requireAs<gv::GVTransition>("gvkit.GVTransition"),
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVBigMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVBigMapScroll>());
+    });
+    loader.add("gvkit.GVGroupManager", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVGroupManager>());
+    });
+    loader.add("gvkit.GVDameReader", [] {
+        platform::require("gvkit.GVRequire");
+        return gv::Value(std::make_shared<gv::GVDameReader>());
     });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
