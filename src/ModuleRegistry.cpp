@@ -25,12 +25,14 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVBigMapScroll.hpp"
 #include "gvkit/GVCache.hpp"
 #include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
 #include "gvkit/GVDPad.hpp"
+#include "gvkit/GVDameReader.hpp"
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
@@ -39,15 +41,17 @@
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLevelIndicator.hpp"
 #include "gvkit/GVLifeBar.hpp"
 #include "gvkit/GVLibrary.hpp"
-#include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLoadingBar.hpp"
+#include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
+#include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
@@ -224,6 +228,25 @@ void registerModules(platform::ModuleLoader& loader) {
             platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
     loader.add("gvkit.GVTableView", [] { return gv::Value(std::make_shared<gv::GVTableView>()); });
+    // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
+    loader.add("gvkit.GVMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVMapScroll>(
+            platform::requireAs<gv::GVTransition>("gvkit.GVTransition"),
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVBigMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVBigMapScroll>());
+    });
+    loader.add("gvkit.GVGroupManager", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVGroupManager>());
+    });
+    loader.add("gvkit.GVDameReader", [] {
+        platform::require("gvkit.GVRequire");
+        return gv::Value(std::make_shared<gv::GVDameReader>());
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -244,6 +267,7 @@ void registerModules(platform::ModuleLoader& loader) {
         platform::require("gvkit.GVMath");
         return gv::Value(
             std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
                                          platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
     });
     loader.add("gvkit.GVTouchControl",
