@@ -73,9 +73,9 @@ TEST_F(LevelIndicatorFixture, MarkersStepByTheOffsetOrShareASpan) {
         auto indicator = module->newDiscreteIndicator(
             Table::of({{"levels", levels(c.count)}, {"offset", c.offset}, {"initialLevel", 0}}));
         ASSERT_EQ(indicator->markers().size(), static_cast<std::size_t>(c.count));
-        for (int i = 0; i < c.count; ++i) {
-            EXPECT_DOUBLE_EQ(indicator->markers()[i]->x(), i * c.stepX) << i;
-            EXPECT_DOUBLE_EQ(indicator->markers()[i]->y(), i * c.stepY) << i;
+        for (std::size_t i = 0; i < indicator->markers().size(); ++i) {
+            EXPECT_DOUBLE_EQ(indicator->markers()[i]->x(), static_cast<double>(i) * c.stepX) << i;
+            EXPECT_DOUBLE_EQ(indicator->markers()[i]->y(), static_cast<double>(i) * c.stepY) << i;
         }
         EXPECT_EQ(indicator->level(), 0u);
         indicator->removeSelf();

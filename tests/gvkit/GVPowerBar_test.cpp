@@ -175,7 +175,7 @@ TEST_F(PowerBarFixture, ANewStartReplacesTheSweepsUnderWay) {
 }
 
 TEST_F(PowerBarFixture, TheSpeedMustBeAboveNothingAndATrackOfNoLengthReadsNothing) {
-    for (const Value speed : {Value(0), Value(-0.5), Value("fast")}) {
+    for (const Value& speed : {Value(0), Value(-0.5), Value("fast")}) {
         EXPECT_EQ(widget_fixtures::errorOf([&] { make({{"speed", speed}}); }),
                   "ERROR : GVPowerBar : new - speed must be a number above 0, got " +
                       gv::GVUtil::injectiveToString(speed));

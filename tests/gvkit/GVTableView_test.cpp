@@ -66,10 +66,14 @@ struct TableViewFixture : widget_fixtures::WidgetFixture {
             const auto& item = view.itemData[rows[i]->id() - 1];
             EXPECT_DOUBLE_EQ(rows[i]->y(), item.yInit) << i;
             EXPECT_EQ(rows[i]->showsHeader(), item.isHeader()) << i;
-            if (i > 0) EXPECT_EQ(rows[i]->id(), rows[i - 1]->id() + 1) << i;
+            if (i > 0) {
+                EXPECT_EQ(rows[i]->id(), rows[i - 1]->id() + 1) << i;
+            }
         }
         const double o = offset(view);
-        if (rows.front()->id() > 1) EXPECT_LE(rows.front()->y(), -o);
+        if (rows.front()->id() > 1) {
+            EXPECT_LE(rows.front()->y(), -o);
+        }
         const auto& last = view.itemData[rows.back()->id() - 1];
         if (rows.back()->id() < view.itemData.size()) {
             EXPECT_GE(last.yInit + last.height, view.viewSize - o);
@@ -101,7 +105,9 @@ TEST_F(TableViewFixture, ThePoolHoldsTheViewAndTwoRowsMore) {
     EXPECT_DOUBLE_EQ(view->y(), 20);
     EXPECT_EQ(ids(*view), (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(made, 7);
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(view->rows()[i]->y(), 60.0 * i);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_DOUBLE_EQ(view->rows()[i]->y(), 60.0 * static_cast<double>(i));
+    }
     EXPECT_EQ(module->currentView(), view);
 
     auto shorter = list(5);
@@ -118,7 +124,7 @@ TEST_F(TableViewFixture, DraggingPast108UnitsRecyclesTheTopRowToTheBottomAndBack
         double up;
         std::vector<std::size_t> ids;
     };
-    for (const Case c : {Case{108, {1, 2, 3, 4, 5, 6, 7}}, Case{109, {2, 3, 4, 5, 6, 7, 8}}}) {
+    for (const Case& c : {Case{108, {1, 2, 3, 4, 5, 6, 7}}, Case{109, {2, 3, 4, 5, 6, 7, 8}}}) {
         SCOPED_TRACE(c.up);
         auto view = list(20);
         made = 0;
@@ -164,10 +170,10 @@ TEST_F(TableViewFixture, ATouchThatEndsLessThanTenUnitsAwayOnTheRowIsATap) {
 TEST_F(TableViewFixture, MomentumDecaysUntilTheVelocityIsBelowAHundredth) {
     auto view = list(40);
     drag(50, 200, {-10}, 0);
-    const double released = offset(*view);
+    const double atRelease = offset(*view);
     EXPECT_LT(module->velocity(), -0.1);
     app.advance(300);
-    EXPECT_LT(offset(*view), released);
+    EXPECT_LT(offset(*view), atRelease);
     EXPECT_DOUBLE_EQ(offset(*view), std::floor(offset(*view)));
     app.advance(1000);
     EXPECT_DOUBLE_EQ(module->velocity(), 0);
@@ -392,7 +398,7 @@ TEST_F(TableViewFixture, TheCurrentSectionsHeaderIsPinnedAndPushedUpByTheNext) {
     auto view = module->newList(Table::of({{"data", rows}, {"cat", "kind"}, {"callback", rectangles()}}));
     // 33 items; the pool is counted with the header height.
     EXPECT_EQ(view->numRender, 13u);
-    const auto pinned = [&](std::size_t k) { return view->c[k]->isVisible(); };
+    const auto pinned = [&](int k) { return view->c[static_cast<std::size_t>(k)]->isVisible(); };
     // Header b stands at 24 + 600 = 624 in the content.
     ASSERT_DOUBLE_EQ(view->headerOffsets[1], 624);
     struct Stop {
@@ -414,7 +420,9 @@ TEST_F(TableViewFixture, TheCurrentSectionsHeaderIsPinnedAndPushedUpByTheNext) {
         app.stepFrame();
         ASSERT_DOUBLE_EQ(offset(*view), s.offset);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(pinned(k), k == s.shown) << k;
-        if (s.shown >= 0) EXPECT_DOUBLE_EQ(view->c[s.shown]->y(), s.y);
+        if (s.shown >= 0) {
+            EXPECT_DOUBLE_EQ(view->c[static_cast<std::size_t>(s.shown)]->y(), s.y);
+        }
     }
     app.touch(1, "ended", 50, finger);
     // Pulled down past the top, no header is pinned.
@@ -560,7 +568,7 @@ TEST_F(TableViewFixture, ATableViewMidScroll) {
     for (const auto& row : view->rows()) {
         const double y = 20 + o + row->y() + 30;
         if (y < 0 || y > 320) continue;
-        EXPECT_TRUE(widget_fixtures::near(app.pixelAt(360, y), colour(row->id()))) << row->id();
+        EXPECT_TRUE(widget_fixtures::near(app.pixelAt(360, y), colour(static_cast<double>(row->id())))) << row->id();
     }
     EXPECT_TRUE(widget_fixtures::near(app.pixelAt(60, 160), widget_fixtures::Pixel{0, 0, 0, 255}));
 }
