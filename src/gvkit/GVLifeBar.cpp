@@ -92,52 +92,31 @@ LifeBar::Parts GVLifeBar::buildParts(const TablePtr& o, const char* operation) {
     const auto descriptors = o->table("fillImages");
     check(descriptors && descriptors->length() > 0, kModule, operation,
           "the option fillImages must hold one layer at least");
-    LifeBar::Parts parts;
-    parts.fillReferencePoint = requiredReferencePoint(o, "fillReferencePoint", kModule, operation);
-    if (o->has("backgroundImage")) {
-        parts.background =
-            requiredImage(*style_, o->get("backgroundImage"), kModule, operation, "backgroundImage");
-        parts.background->setPosition(0, 0);
-    }
-    parts.fillGroup = platform::Group::create();
-    for (std::size_t i = 1; i <= descriptors->length(); ++i) {
-        auto layer = requiredImage(*style_, descriptors->at(i), kModule, operation,
-                                   "layer " + std::to_string(i));
-        layer->setReferencePoint(parts.fillReferencePoint);
-        layer->setPosition(0, 0);
-        parts.fillGroup->insert(layer);
-        parts.layers.push_back(std::move(layer));
-    }
-    if (const auto mask = o->string("mask")) parts.fillGroup->setMask(loadBitmapMask(*mask));
+    const auto point = requiredReferencePoint(o, "fillReferencePoint", kModule, operation);
+    std::vector<Value> layers;
+    for (std::size_t i = 1; i <= descriptors->length(); ++i) layers.push_back(descriptors->at(i));
     const auto offset = o->table("fillOffset");
-    parts.fillGroup->setReferencePoint(platform::ReferencePoint::Center);
-    parts.fillGroup->setPosition(offset ? offset->numberOr("x", 0) : 0,
-                                 offset ? offset->numberOr("y", 0) : 0);
-    if (o->has("foregroundImage")) {
-        parts.foreground =
-            requiredImage(*style_, o->get("foregroundImage"), kModule, operation, "foregroundImage");
-        parts.foreground->setPosition(0, 0);
-    }
+    LifeBar::Parts parts;
+    parts.frame = FillBar::makeFrame(
+        *style_, o, layers, point,
+        {offset ? offset->numberOr("x", 0) : 0, offset ? offset->numberOr("y", 0) : 0}, "layer",
+        kModule, operation);
 
     // The layers start one layer size back against the orientation; the insets enter with the
     // opposite signs from the loading bar's.
-    const auto& last = parts.layers.back();
+    const auto& last = parts.frame.images.back();
     const auto inset = o->table("fillInset");
     const auto insetOf = [&](const char* side) { return inset ? inset->numberOr(side, 0) : 0; };
-    const auto orientation = o->table("orientation");
-    auto& t = parts.travel;
+    const auto& orientation = parts.frame.orientation;
+    auto& t = parts.frame.travel;
     t.initialX = insetOf("left") - orientationSign(orientation, "x") * last->contentWidth();
     t.finalX = -insetOf("right");
     t.initialY = insetOf("top") - orientationSign(orientation, "y") * last->contentHeight();
     t.finalY = -insetOf("bottom");
-
+    parts.frame.tweens = tweens_;
     parts.barValue = o->numberOr("barValue", 0);
     parts.totalValue = o->number("totalValue");
     parts.speed = o->number("speed");
-    parts.animation = o->get("animation");
-    parts.orientation = orientation;
-    parts.transition = o->stringOr("transition", "linear");
-    parts.tweens = tweens_;
     return parts;
 }
 

@@ -58,53 +58,33 @@ std::shared_ptr<LoadingBar> GVLoadingBar::newLoadingBar(const TablePtr& options)
     const auto entries = o->table("fillImages");
     check(entries && entries->length() > 0, kModule, kNew,
           "the option fillImages is required (a list of at least one fill image)");
+    const auto point = requiredReferencePoint(o, "fillReferencePoint", kModule, kNew);
+    std::vector<Value> descriptors;
     LoadingBar::Parts parts;
-    parts.fillReferencePoint = requiredReferencePoint(o, "fillReferencePoint", kModule, kNew);
-
-    if (o->has("backgroundImage")) {
-        parts.background =
-            requiredImage(*style_, o->get("backgroundImage"), kModule, kNew, "backgroundImage");
-        parts.background->setPosition(0, 0);
-    }
-    parts.fillGroup = platform::Group::create();
     for (std::size_t i = 1; i <= entries->length(); ++i) {
         const auto entry = entries->at(i).toTable();
-        const std::string what = "fill image " + std::to_string(i);
-        check(entry != nullptr, kModule, kNew, what + " is no table");
-        auto image = requiredImage(*style_, entry->get("image"), kModule, kNew, what);
-        image->setReferencePoint(parts.fillReferencePoint);
-        image->setPosition(0, 0);
-        parts.fillGroup->insert(image);
-        parts.fillImages.push_back({image, entry->number("speed")});
+        check(entry != nullptr, kModule, kNew, "fill image " + std::to_string(i) + " is no table");
+        descriptors.push_back(entry->get("image"));
+        parts.speeds.push_back(entry->number("speed"));
     }
-    if (const auto mask = o->string("mask")) {
-        parts.fillGroup->setMask(loadBitmapMask(*mask));
-    }
-    parts.fillGroup->setReferencePoint(platform::ReferencePoint::Center);
-    parts.fillGroup->setPosition(o->numberOr("fillOffsetX", 0), o->numberOr("fillOffsetY", 0));
-    if (o->has("foregroundImage")) {
-        parts.foreground =
-            requiredImage(*style_, o->get("foregroundImage"), kModule, kNew, "foregroundImage");
-        parts.foreground->setPosition(0, 0);
-    }
+    parts.frame = FillBar::makeFrame(
+        *style_, o, descriptors, point,
+        {o->numberOr("fillOffsetX", 0), o->numberOr("fillOffsetY", 0)}, "fill image", kModule,
+        kNew);
 
-    const auto& last = parts.fillImages.back().image;
-    const auto orientation = o->table("orientation");
-    auto& t = parts.travel;
+    const auto& last = parts.frame.images.back();
+    const auto& orientation = parts.frame.orientation;
+    auto& t = parts.frame.travel;
     axisTravel(orientationSign(orientation, "x"), last->contentWidth(),
                o->numberOr("fillInsetLeft", 0), o->numberOr("fillInsetRight", 0), t.initialX,
                t.finalX, t.initialXScale, t.finalXScale);
     axisTravel(orientationSign(orientation, "y"), last->contentHeight(),
                o->numberOr("fillInsetTop", 0), o->numberOr("fillInsetBottom", 0), t.initialY,
                t.finalY, t.initialYScale, t.finalYScale);
-
+    parts.frame.tweens = tweens_;
     parts.minValue = o->numberOr("minValue", 0);
     parts.maxValue = o->numberOr("maxValue", 100);
     parts.speed = o->numberOr("speed", 1);
-    parts.animation = o->get("animation");
-    parts.orientation = orientation;
-    parts.transition = o->stringOr("transition", "linear");
-    parts.tweens = tweens_;
     auto bar = LoadingBar::create(std::move(parts));
     bar->setPosition(o->numberOr("x", 0), o->numberOr("y", 0));
     platform::display::stageGroup()->insert(bar);

@@ -25,16 +25,22 @@ double frameTime(const Args& args) {
     return event ? event->numberOr("time", 0) : 0;
 }
 
-// A white text of the data row in the bold system font, its left edge 20 units in.
-platform::DisplayObjectPtr defaultContent(const Value& data) {
+// A white text of a value in the bold system font, its left edge `left` units in and its
+// centre `y` units down.
+platform::TextPtr boldText(const platform::GroupPtr& parent, const Value& value, double size,
+                           double left, double y) {
     platform::TextOptions options;
-    options.text = data.describe();
+    options.text = value.describe();
     options.font = platform::kSystemFontBold;
-    options.fontSize = 16;
-    auto text = platform::display::newText(nullptr, options);
+    options.fontSize = size;
+    auto text = platform::display::newText(parent, options);
     text->setFillColour(255, 255, 255, 255);
-    text->setPosition(std::floor(text->width() / 2) + 20, 24);
+    text->setPosition(std::floor(text->width() / 2) + left, y);
     return text;
+}
+
+platform::DisplayObjectPtr defaultContent(const Value& data) {
+    return boldText(nullptr, data, 16, 20, 24);
 }
 
 std::shared_ptr<platform::Image> rowImage(const TablePtr& params, const char* key) {
@@ -192,13 +198,7 @@ platform::GroupPtr GVTableView::newHeader(const Value& category, double width) {
     auto header = platform::Group::create();
     auto plate = platform::display::newRect(header, 0, 0, width, TableView::kHeaderHeight);
     plate->setFillColour(40, 40, 48, 255);
-    platform::TextOptions options;
-    options.text = category.describe();
-    options.font = platform::kSystemFontBold;
-    options.fontSize = 14;
-    auto text = platform::display::newText(header, options);
-    text->setFillColour(255, 255, 255, 255);
-    text->setPosition(std::floor(text->width() / 2) + 10, TableView::kHeaderHeight / 2);
+    boldText(header, category, 14, 10, TableView::kHeaderHeight / 2);
     return header;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "gvkit/GVTransitionImproved.hpp"
 #include "gvkit/WidgetParts.hpp"
 #include "platform/core/Function.hpp"
 
@@ -16,25 +15,10 @@ constexpr double kLabelStepMs = 20;
 }  // namespace
 
 LifeBar::LifeBar(Private, Parts parts)
-    : background_(std::move(parts.background)),
-      fillGroup_(std::move(parts.fillGroup)),
-      layers_(std::move(parts.layers)),
-      foreground_(std::move(parts.foreground)),
-      travel_(parts.travel),
+    : FillBar(std::move(parts.frame)),
       barValue_(parts.barValue),
       totalValue_(parts.totalValue),
-      fillReferencePoint_(parts.fillReferencePoint),
-      speed_(parts.speed),
-      animation_(std::move(parts.animation)),
-      orientation_(std::move(parts.orientation)),
-      transition_(std::move(parts.transition)),
-      tweens_(std::move(parts.tweens)) {}
-
-void LifeBar::insertParts() {
-    for (const auto& part : {background_, platform::DisplayObjectPtr(fillGroup_), foreground_}) {
-        if (part) insert(part);
-    }
-}
+      speed_(parts.speed) {}
 
 std::shared_ptr<LifeBar> LifeBar::create(Parts parts) {
     auto bar = std::make_shared<LifeBar>(Private{}, std::move(parts));
@@ -46,7 +30,7 @@ void LifeBar::setValue(double value, bool animate, const Value& onComplete) {
     transitions_->cancelAllTransitions();
     const std::uint64_t run = ++run_;
     const double previous = value_.value_or(0);
-    const std::size_t count = layers_.size();
+    const std::size_t count = images().size();
 
     // The layer that holds the value, and how full it is.
     std::size_t n = 1;
@@ -95,17 +79,18 @@ void LifeBar::runSteps(std::uint64_t run, std::shared_ptr<const std::vector<Step
 
 void LifeBar::moveLayer(std::size_t layer, double fraction, bool animate,
                         std::function<void()> done) {
-    if (animation_.isFunction()) {
+    if (animation().isFunction()) {
         const Value completion =
             done ? Value(makeProcedure([done](const Args&) { done(); })) : Value();
-        animation_.call({Value(shared_from_this()), layer, fraction, animate, completion});
+        animation().call({Value(shared_from_this()), layer, fraction, animate, completion});
         return;
     }
-    if (animation_ != Value(kLifeBarAnimationMove)) return;
-    const auto& image = layers_[layer - 1];
-    image->setReferencePoint(fillReferencePoint_);
-    const double x = travel_.initialX + fraction * (travel_.finalX - travel_.initialX);
-    const double y = travel_.initialY + fraction * (travel_.finalY - travel_.initialY);
+    if (animation() != Value(kLifeBarAnimationMove)) return;
+    const auto& image = images()[layer - 1];
+    image->setReferencePoint(fillReferencePoint());
+    const auto& t = travel();
+    const double x = t.initialX + fraction * (t.finalX - t.initialX);
+    const double y = t.initialY + fraction * (t.finalY - t.initialY);
     if (!animate) {
         image->setPosition(x, y);
         if (done) done();
@@ -114,12 +99,12 @@ void LifeBar::moveLayer(std::size_t layer, double fraction, bool animate,
     TweenParams params;
     params.x = x;
     params.y = y;
-    params.transition = transition_;
+    params.transition = transition();
     const double speed = speed_.value_or(0);
     params.time = speed == 0 ? kUnpacedMoveMs
                              : distanceBetween(image->x(), image->y(), x, y) / speed;
     params.onComplete = std::move(done);
-    transitions_->startTransition(tweens_->to(image, params));
+    startTween(image, params);
 }
 
 void LifeBar::stop() {
@@ -133,20 +118,7 @@ Value LifeBar::get(std::string_view name) const {
     if (name == "barValue") return barValue_;
     if (name == "totalValue") return optional(totalValue_);
     if (name == "speed") return optional(speed_);
-    if (name == "animation") return animation_;
-    if (name == "initialX") return travel_.initialX;
-    if (name == "finalX") return travel_.finalX;
-    if (name == "initialY") return travel_.initialY;
-    if (name == "finalY") return travel_.finalY;
-    return Group::get(name);
-}
-
-void LifeBar::set(std::string_view name, const Value& value) {
-    if (name == "animation") {
-        animation_ = value;
-    } else {
-        Group::set(name, value);
-    }
+    return FillBar::get(name);
 }
 
 // --- The labeled bar ---

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "gvkit/CountingText.hpp"
-#include "gvkit/LoadingBar.hpp"
-#include "gvkit/TransitionControls.hpp"
-#include "platform/core/Table.hpp"
-#include "platform/display/Group.hpp"
+#include "gvkit/FillBar.hpp"
 
 namespace gv {
-
-class GVTransitionImproved;
 
 // The name of the life bar's built-in animation, also published as a global of the same name
 // when GVLifeBar loads.
@@ -23,33 +18,21 @@ inline constexpr const char* kLifeBarAnimationMove = "kLifeBarAnimationMove";
 
 // A layered bar: each fill image is a layer worth `barValue`, all in one masked window, layer 1
 // lowest. As the value grows the first layer fills, then the second over it, and so on. An
-// animated change moves the layers one after the other. Children in order: the optional
-// background, the fill group, the optional foreground.
+// animated change moves the layers one after the other.
 //
 // The animation is the built-in one by name or a function called with (bar, layer index,
 // fraction, animate, completion), which must call the completion (when given) once the layer
 // has reached the fraction; the next layer waits for it.
-class LifeBar : public platform::Group {
+class LifeBar : public FillBar {
 protected:
     struct Private {};
-    // Puts the background, the fill group and the foreground in, in that order.
-    void insertParts();
 
 public:
     struct Parts {
-        platform::DisplayObjectPtr background;
-        platform::GroupPtr fillGroup;
-        std::vector<platform::DisplayObjectPtr> layers;
-        platform::DisplayObjectPtr foreground;
-        FillTravel travel;  // the positions only; layers are not scaled
+        Frame frame;  // its images are the layers; they move but are not scaled
         double barValue = 0;
         std::optional<double> totalValue;
-        platform::ReferencePoint fillReferencePoint = platform::ReferencePoint::Center;
         std::optional<double> speed;  // content units per ms
-        Value animation;
-        TablePtr orientation;
-        std::string transition = "linear";
-        std::shared_ptr<GVTransitionImproved> tweens;
     };
 
     static std::shared_ptr<LifeBar> create(Parts parts);
@@ -60,27 +43,16 @@ public:
     // animated. Tweens still running from an earlier value are cancelled first.
     virtual void setValue(double value, bool animate = false, const Value& onComplete = {});
     // Cancels the layers' tweens where they are; a pending completion is never called.
-    virtual void stop();
-    virtual void pause() { transitions_->pauseAllTransitions(); }
-    virtual void resume() { transitions_->resumeAllTransitions(); }
+    void stop() override;
 
-    const std::vector<platform::DisplayObjectPtr>& fillImages() const { return layers_; }
-    const platform::GroupPtr& fillGroup() const { return fillGroup_; }
-    const FillTravel& travel() const { return travel_; }
+    const std::vector<platform::DisplayObjectPtr>& fillImages() const { return images(); }
     double barValue() const { return barValue_; }
     std::optional<double> totalValue() const { return totalValue_; }
     std::optional<double> value() const { return value_; }
     std::optional<double> speed() const { return speed_; }
-    const Value& animation() const { return animation_; }
-    void setAnimation(Value animation) { animation_ = std::move(animation); }
-    const std::string& transition() const { return transition_; }
-    platform::ReferencePoint fillReferencePoint() const { return fillReferencePoint_; }
-    TransitionControls& transitionControls() { return *transitions_; }
 
-    // "value", "barValue", "totalValue", "speed", "animation" and the four travel fields;
-    // "animation" can be written.
+    // "value", "barValue", "totalValue" and "speed" besides the bar's common fields.
     Value get(std::string_view name) const override;
-    void set(std::string_view name, const Value& value) override;
 
 private:
     struct Step {
@@ -95,20 +67,9 @@ private:
     // it does not know).
     void moveLayer(std::size_t layer, double fraction, bool animate, std::function<void()> done);
 
-    platform::DisplayObjectPtr background_;
-    platform::GroupPtr fillGroup_;
-    std::vector<platform::DisplayObjectPtr> layers_;
-    platform::DisplayObjectPtr foreground_;
-    FillTravel travel_;
     double barValue_;
     std::optional<double> totalValue_;
-    platform::ReferencePoint fillReferencePoint_;
     std::optional<double> speed_;
-    Value animation_;
-    TablePtr orientation_;
-    std::string transition_;
-    std::shared_ptr<GVTransitionImproved> tweens_;
-    std::shared_ptr<TransitionControls> transitions_ = std::make_shared<TransitionControls>();
     std::optional<double> value_;
     std::uint64_t run_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "gvkit/GVTransitionImproved.hpp"
 #include "gvkit/WidgetParts.hpp"
 
 namespace gv {
@@ -16,26 +15,18 @@ double between(double from, double to, double fraction) {
 }  // namespace
 
 LoadingBar::LoadingBar(Private, Parts parts)
-    : background_(std::move(parts.background)),
-      fillGroup_(std::move(parts.fillGroup)),
-      fillImages_(std::move(parts.fillImages)),
-      foreground_(std::move(parts.foreground)),
-      travel_(parts.travel),
+    : FillBar(std::move(parts.frame)),
       minValue_(parts.minValue),
       maxValue_(parts.maxValue),
-      fillReferencePoint_(parts.fillReferencePoint),
-      speed_(parts.speed),
-      animation_(std::move(parts.animation)),
-      orientation_(std::move(parts.orientation)),
-      transition_(std::move(parts.transition)),
-      tweens_(std::move(parts.tweens)) {}
+      speed_(parts.speed) {
+    for (std::size_t i = 0; i < images().size(); ++i) {
+        fillImages_.push_back({images()[i], i < parts.speeds.size() ? parts.speeds[i] : std::nullopt});
+    }
+}
 
 std::shared_ptr<LoadingBar> LoadingBar::create(Parts parts) {
     auto bar = std::make_shared<LoadingBar>(Private{}, std::move(parts));
-    for (const auto& part : {bar->background_, platform::DisplayObjectPtr(bar->fillGroup_),
-                             bar->foreground_}) {
-        if (part) bar->insert(part);
-    }
+    bar->insertParts();
     return bar;
 }
 
@@ -51,17 +42,17 @@ void LoadingBar::setValue(double value, bool animate) {
 
 void LoadingBar::setPercent(double fraction, bool animate) {
     percent_ = fraction;
-    if (animation_.isFunction()) {
-        animation_.call({Value(shared_from_this()), fraction, animate});
-    } else if (animation_ == Value(kLoadingBarAnimationMove)) {
+    if (animation().isFunction()) {
+        animation().call({Value(shared_from_this()), fraction, animate});
+    } else if (animation() == Value(kLoadingBarAnimationMove)) {
         animateFill(Motion::Move, fraction, animate);
-    } else if (animation_ == Value(kLoadingBarAnimationScale)) {
+    } else if (animation() == Value(kLoadingBarAnimationScale)) {
         animateFill(Motion::Scale, fraction, animate);
     }
 }
 
 void LoadingBar::animateFill(Motion motion, double fraction, bool animate) {
-    const auto& t = travel_;
+    const auto& t = travel();
     const bool move = motion == Motion::Move;
     const double a = move ? between(t.initialX, t.finalX, fraction)
                           : between(t.initialXScale, t.finalXScale, fraction);
@@ -69,7 +60,7 @@ void LoadingBar::animateFill(Motion motion, double fraction, bool animate) {
                           : between(t.initialYScale, t.finalYScale, fraction);
     for (std::size_t i = 0; i < fillImages_.size(); ++i) {
         const auto& [image, imageSpeed] = fillImages_[i];
-        image->setReferencePoint(fillReferencePoint_);
+        image->setReferencePoint(fillReferencePoint());
         // One tween per image: a new change replaces the one still moving it, which would
         // otherwise carry it on to the older value after this one ends.
         const std::string key = "fill" + std::to_string(i + 1);
@@ -85,7 +76,7 @@ void LoadingBar::animateFill(Motion motion, double fraction, bool animate) {
             continue;
         }
         TweenParams params;
-        params.transition = transition_;
+        params.transition = transition();
         if (move) {
             params.x = a;
             params.y = b;
@@ -95,7 +86,7 @@ void LoadingBar::animateFill(Motion motion, double fraction, bool animate) {
             params.yScale = b;
             params.time = distanceBetween(image->xScale(), image->yScale(), a, b) / rate;
         }
-        transitions_->startTransition(key, tweens_->to(image, params));
+        startTween(image, params, key);
     }
 }
 
@@ -106,25 +97,14 @@ Value LoadingBar::get(std::string_view name) const {
     if (name == "minValue") return minValue_;
     if (name == "maxValue") return maxValue_;
     if (name == "speed") return speed_;
-    if (name == "animation") return animation_;
-    if (name == "initialX") return travel_.initialX;
-    if (name == "finalX") return travel_.finalX;
-    if (name == "initialY") return travel_.initialY;
-    if (name == "finalY") return travel_.finalY;
-    if (name == "initialXScale") return travel_.initialXScale;
-    if (name == "finalXScale") return travel_.finalXScale;
-    if (name == "initialYScale") return travel_.initialYScale;
-    if (name == "finalYScale") return travel_.finalYScale;
-    return Group::get(name);
+    return FillBar::get(name);
 }
 
 void LoadingBar::set(std::string_view name, const Value& value) {
     if (name == "speed" && value.isNumber()) {
         speed_ = value.asNumber();
-    } else if (name == "animation") {
-        animation_ = value;
     } else {
-        Group::set(name, value);
+        FillBar::set(name, value);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "StyleFixture.hpp"
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
 #include "platform/core/Errors.hpp"
@@ -35,15 +36,7 @@ inline constexpr Pixel kDisabled{120, 120, 130, 255};
 inline constexpr Pixel kTab{100, 60, 160, 255};
 inline constexpr Pixel kTabSelected{240, 200, 60, 255};
 
-// The text of the assertion a call raises, empty when it raises none.
-inline std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const gv::AssertionError& error) {
-        return error.what();
-    }
-    return "";
-}
+using style_fixtures::errorOf;
 
 inline bool near(const Pixel& a, const Pixel& b, int tolerance = 6) {
     for (std::size_t i = 0; i < 3; ++i) {
