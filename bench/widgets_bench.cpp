@@ -42,17 +42,16 @@ struct FlungList {
         auto data = Table::make();
         for (int i = 1; i <= kItems; ++i) data->append("Row " + std::to_string(i));
         view = module->newList(Table::of(
-            {{"data", data},
-             {"callback", gv::Value(gv::makeFunction([](const gv::Args& args) {
-                  auto row = platform::display::newGroup();
-                  auto plate = platform::display::newRect(row, 0, 2, 480, 56);
-                  plate->setFillColour(40, 60, 90, 255);
-                  platform::TextOptions text;
-                  text.text = gv::arg(args, 0).asString();
-                  text.fontSize = 16;
-                  platform::display::newText(row, text)->setPosition(80, 30);
-                  return gv::Value(row);
-              }))}}));
+            {{"data", data}, {"callback", gv::Value(gv::makeFunction([](const gv::Args& args) {
+                                  auto row = platform::display::newGroup();
+                                  auto plate = platform::display::newRect(row, 0, 2, 480, 56);
+                                  plate->setFillColour(40, 60, 90, 255);
+                                  platform::TextOptions text;
+                                  text.text = gv::arg(args, 0).asString();
+                                  text.fontSize = 16;
+                                  platform::display::newText(row, text)->setPosition(80, 30);
+                                  return gv::Value(row);
+                              }))}}));
         fling();
     }
     void fling() {
@@ -116,8 +115,8 @@ void FrameOfTwentyAnimatedMaskedBarsAt960x640(benchmark::State& state) {
                            Table::of({{"image", descriptor("Bench/fill2.png")}, {"speed", 0.5}})})},
              {"fillReferencePoint", "center"},
              {"mask", "Bench/window.png"},
-             {"backgroundImage", Table::of({{"name", "Bench/frame.png"}, {"width", 210},
-                                            {"height", 26}})},
+             {"backgroundImage",
+              Table::of({{"name", "Bench/frame.png"}, {"width", 210}, {"height", 26}})},
              {"x", 120 + (i % 2) * 240},
              {"y", 20 + (i / 2) * 30},
              {"speed", 0.4}})));
@@ -137,7 +136,9 @@ void FrameOfTwentyAnimatedMaskedBarsAt960x640(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MomentumFrameOfATenThousandItemTableWithoutDrawing)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MomentumFrameOfATenThousandItemTableAt960x640)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(MomentumFrameOfATenThousandItemTableAt960x640)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(FrameOfTwentyAnimatedMaskedBarsAt960x640)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/Console.hpp"
@@ -46,6 +48,41 @@ void keepVideoLoaded() {
 }
 
 }  // namespace
+
+namespace {
+
+// A pixel edge far beyond any output, and inside int.
+int pixelEdge(double v) {
+    constexpr double kLimit = 1 << 24;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
+PixelArea between(double left, double top, double right, double bottom) {
+    const int x = pixelEdge(left), y = pixelEdge(top);
+    return PixelArea{x, y, std::max(0, pixelEdge(right) - x), std::max(0, pixelEdge(bottom) - y)};
+}
+
+}  // namespace
+
+PixelArea PixelArea::covering(double x0, double y0, double x1, double y1) {
+    if (!(x0 <= x1 && y0 <= y1)) return PixelArea{};
+    return between(std::floor(x0), std::floor(y0), std::ceil(x1), std::ceil(y1));
+}
+
+PixelArea PixelArea::centredIn(double x0, double y0, double x1, double y1) {
+    if (!(x0 <= x1 && y0 <= y1)) return PixelArea{};
+    // Pixel i has its centre at i + 0.5.
+    return between(std::floor(x0 - 0.5) + 1, std::floor(y0 - 0.5) + 1, std::ceil(x1 - 0.5),
+                   std::ceil(y1 - 0.5));
+}
+
+PixelArea PixelArea::intersection(const PixelArea& other) const {
+    const int left = std::max(x, other.x), top = std::max(y, other.y);
+    const int right = std::min(x + width, other.x + other.width);
+    const int bottom = std::min(y + height, other.y + other.height);
+    if (right <= left || bottom <= top) return PixelArea{left, top, 0, 0};
+    return PixelArea{left, top, right - left, bottom - top};
+}
 
 Renderer::Renderer(Mode mode, int width, int height, const std::string& title) : mode_(mode) {
     if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -186,6 +223,12 @@ void Renderer::drawQuad(const BitmapPtr& texture, const RenderVertex (&corners)[
 void Renderer::selectTarget(SDL_Texture* target) {
     flush();
     SDL_SetRenderTarget(renderer_, target);
+    // Setting a target drops the clip rectangle; drawing into a layer stays within its area.
+    if (target && !stack_.empty()) {
+        const PixelArea& area = stack_.back().area;
+        const SDL_Rect clip{area.x, area.y, area.width, area.height};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
 }
 
 SDL_Texture* Renderer::makeTarget() {
@@ -204,44 +247,61 @@ void Renderer::releaseLayers() {
 }
 
 void Renderer::pushLayer() {
+    pushLayer(outputArea());
+}
+
+void Renderer::pushLayer(PixelArea area) {
+    // Nothing of a layer shows outside the one it is composed into.
+    area = area.intersection(stack_.empty() ? outputArea() : stack_.back().area);
     const std::size_t depth = stack_.size();
     if (layers_.size() <= depth) layers_.push_back(Layer{makeTarget(), makeTarget()});
-    SDL_Texture* content = layers_[depth].content;
-    stack_.push_back(content);
-    selectTarget(content);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    stack_.push_back(OpenLayer{layers_[depth].content, area});
+    selectTarget(layers_[depth].content);
+    clearArea(area);
 }
 
 void Renderer::beginMaskLayer() {
     if (stack_.empty()) return;
-    SDL_Texture* mask = layers_[stack_.size() - 1].mask;
-    selectTarget(mask);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    selectTarget(layers_[stack_.size() - 1].mask);
+    clearArea(stack_.back().area);
 }
 
 void Renderer::applyMaskLayer() {
     if (stack_.empty()) return;
     const Layer& layer = layers_[stack_.size() - 1];
     selectTarget(layer.content);
-    drawFullScreen(layer.mask, Blend::MultiplyAlpha);
+    drawArea(layer.mask, Blend::MultiplyAlpha, stack_.back().area);
 }
 
 void Renderer::popLayer() {
     if (stack_.empty()) return;
-    SDL_Texture* content = stack_.back();
+    const OpenLayer top = stack_.back();
     stack_.pop_back();
-    selectTarget(stack_.empty() ? nullptr : stack_.back());
-    drawFullScreen(content, Blend::Premultiplied);
+    selectTarget(stack_.empty() ? nullptr : stack_.back().content);
+    drawArea(top.content, Blend::Premultiplied, top.area);
 }
 
-void Renderer::drawFullScreen(SDL_Texture* texture, Blend blend) {
-    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const RenderVertex quad[4] = {{0, 0, 255, 255, 255, 255, 0, 0},
-                                  {w, 0, 255, 255, 255, 255, 1, 0},
-                                  {w, h, 255, 255, 255, 255, 1, 1},
-                                  {0, h, 255, 255, 255, 255, 0, 1}};
+void Renderer::clearArea(const PixelArea& area) {
+    if (area.empty()) return;
+    flush();
+    // A clear would wipe the whole target, whatever the clip rectangle says.
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+void Renderer::drawArea(SDL_Texture* texture, Blend blend, const PixelArea& area) {
+    if (area.empty() || width_ <= 0 || height_ <= 0) return;
+    const auto x0 = static_cast<float>(area.x), y0 = static_cast<float>(area.y);
+    const auto x1 = static_cast<float>(area.x + area.width);
+    const auto y1 = static_cast<float>(area.y + area.height);
+    const float u0 = x0 / static_cast<float>(width_), u1 = x1 / static_cast<float>(width_);
+    const float v0 = y0 / static_cast<float>(height_), v1 = y1 / static_cast<float>(height_);
+    const RenderVertex quad[4] = {{x0, y0, 255, 255, 255, 255, u0, v0},
+                                  {x1, y0, 255, 255, 255, 255, u1, v0},
+                                  {x1, y1, 255, 255, 255, 255, u1, v1},
+                                  {x0, y1, 255, 255, 255, 255, u0, v1}};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     setBatch(texture, blend);
     vertices_.insert(vertices_.end(), quad, quad + 4);

@@ -22,6 +22,19 @@ struct RenderVertex {
     float u, v;
 };
 
+// A rectangle of output pixels.
+struct PixelArea {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The whole pixels that the box from (x0, y0) to (x1, y1) touches; nothing when it is empty
+    // or not a number.
+    static PixelArea covering(double x0, double y0, double x1, double y1);
+    // The pixels whose centres lie inside the box (a centre on an edge is left out).
+    static PixelArea centredIn(double x0, double y0, double x1, double y1);
+    PixelArea intersection(const PixelArea& other) const;
+};
+
 // How a draw combines with what is already in the target.
 enum class Blend {
     Normal,         // straight alpha over
@@ -61,6 +74,9 @@ public:
     // Offscreen layers for masking, one per nesting depth, each as large as the output. Drawing
     // goes to the layer on top of the stack, or to the output when the stack is empty.
     void pushLayer();
+    // A layer of which only the area (within the layer below) is cleared, drawn and composed:
+    // a masked group's work is the size of its mask, not of the output.
+    void pushLayer(PixelArea area);
     // Multiplies the top layer by the alpha of the mask layer underneath the mask draw, see .cpp.
     void beginMaskLayer();
     void applyMaskLayer();
@@ -93,7 +109,10 @@ private:
     void setBatch(SDL_Texture* texture, Blend blend);
     void selectTarget(SDL_Texture* target);
     SDL_Texture* makeTarget();
-    void drawFullScreen(SDL_Texture* texture, Blend blend);
+    // Draws the texture's pixels of the area onto the same pixels of the target.
+    void drawArea(SDL_Texture* texture, Blend blend, const PixelArea& area);
+    void clearArea(const PixelArea& area);
+    PixelArea outputArea() const { return PixelArea{0, 0, width_, height_}; }
     void releaseLayers();
 
     Mode mode_;
@@ -113,7 +132,11 @@ private:
     std::vector<int> indices_;
 
     std::vector<Layer> layers_;  // pool, by depth
-    std::vector<SDL_Texture*> stack_;
+    struct OpenLayer {
+        SDL_Texture* content = nullptr;
+        PixelArea area;
+    };
+    std::vector<OpenLayer> stack_;
     bool drawingMask_ = false;
 };
 
