@@ -17,6 +17,7 @@ class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
 class RecordingAudioBackend;
+class RecordingWebPopup;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -58,6 +59,7 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingWebPopup& webPopup();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -200,6 +200,20 @@ void Application::handlePointer(const SDL_Event& event) {
             touches.deliver(1, mouseDown_ ? "began" : "ended", p.x, p.y, now);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // {name = "mouseWheel", x, y, scrollX, scrollY}: the point under the mouse in
+            // content units and the turn in lines, positive away from the player.
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const Point p = outputPoint(mx, my);
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            runtime_->events().dispatchEvent(gv::Table::of({{"name", "mouseWheel"},
+                                                            {"x", p.x},
+                                                            {"y", p.y},
+                                                            {"scrollX", flip * event.wheel.x},
+                                                            {"scrollY", flip * event.wheel.y}}));
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
