@@ -16,22 +16,50 @@ std::optional<std::string_view> modulePathOf(std::span<const AdNetworkRow> table
     return std::nullopt;
 }
 
+void reportMissingModule(const std::string& networkName) {
+    platform::print("Warning :: GVAds :: Couldnt find module for network \t" +
+                    printableName(networkName));
+}
+
 std::shared_ptr<AdNetworkModule> loadNetworkModule(std::string_view modulePath,
                                                    const std::string& networkName) {
     auto module =
         platform::require(libraryModulePath(std::string(modulePath))).toObject<AdNetworkModule>();
-    if (!module) {
-        platform::print("Warning :: GVAds :: Couldnt find module for network \t" +
-                        printableName(networkName));
-    }
+    if (!module) reportMissingModule(networkName);
     return module;
 }
 
-std::shared_ptr<AdNetworkModule> moduleForEntry(std::span<const AdNetworkRow> table,
+AdNetworkTable::AdNetworkTable(std::span<const AdNetworkRow> rows) {
+    for (const auto& row : rows) {
+        types_.push_back(
+            {std::string(row.name), std::string(row.module), row.module.starts_with("GVQuorvex.")});
+    }
+}
+
+void AdNetworkTable::add(const std::string& name, const std::string& modulePath,
+                         bool scriptAdapter) {
+    for (auto& type : types_) {
+        if (type.name == name) {
+            type.module = modulePath;
+            type.scriptAdapter = scriptAdapter;
+            return;
+        }
+    }
+    types_.push_back({name, modulePath, scriptAdapter});
+}
+
+const AdNetworkTable::Type* AdNetworkTable::find(std::string_view name) const {
+    for (const auto& type : types_) {
+        if (type.name == name) return &type;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AdNetworkModule> moduleForEntry(const AdNetworkTable& table,
                                                 const AdNetworkEntry& entry) {
     if (!entry.enabled) return nullptr;
-    const auto path = modulePathOf(table, entry.name);
-    return path ? loadNetworkModule(*path, entry.name) : nullptr;
+    const auto* type = table.find(entry.name);
+    return type ? loadNetworkModule(type->module, entry.name) : nullptr;
 }
 
 void RegisteredNetworks::add(const std::string& name, std::shared_ptr<AdNetworkModule> module) {

@@ -23,6 +23,28 @@ struct AdNetworkRow {
 std::optional<std::string_view> modulePathOf(std::span<const AdNetworkRow> table,
                                              std::string_view name);
 
+// A manager's network names and their modules: the library's table, to which a game can add
+// networks of its own (made from the interstitial template, say) before the document arrives.
+class AdNetworkTable {
+public:
+    struct Type {
+        std::string name;
+        std::string module;
+        bool scriptAdapter = false;  // answers with "quorvex_adResponse" (banners only)
+    };
+
+    explicit AdNetworkTable(std::span<const AdNetworkRow> rows);
+    // Adds a network name, or gives a known one another module.
+    void add(const std::string& name, const std::string& modulePath, bool scriptAdapter = false);
+    const Type* find(std::string_view name) const;
+
+private:
+    std::vector<Type> types_;
+};
+
+// "Warning :: GVAds :: Couldnt find module for network", a tab and the name.
+void reportMissingModule(const std::string& networkName);
+
 // Loads a network's module through the module resolver. When it cannot be had (the resolver has
 // said why) or is no network module, prints "Warning :: GVAds :: Couldnt find module for network"
 // with the name and gives null.
@@ -33,7 +55,7 @@ struct AdNetworkEntry;
 
 // The module of an enabled entry whose name the table has; null (silently) for other entries,
 // and (with the warning of loadNetworkModule) when the module cannot be had.
-std::shared_ptr<AdNetworkModule> moduleForEntry(std::span<const AdNetworkRow> table,
+std::shared_ptr<AdNetworkModule> moduleForEntry(const AdNetworkTable& table,
                                                 const AdNetworkEntry& entry);
 
 // The networks a manager has registered, in the order of their first registration; registering

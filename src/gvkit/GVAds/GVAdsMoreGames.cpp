@@ -17,7 +17,7 @@ std::span<const AdNetworkRow> GVAdsMoreGames::networkTable() {
 }
 
 void GVAdsMoreGames::addNetwork(const AdNetworkEntry& entry) {
-    const auto module = moduleForEntry(kNetworks, entry);
+    const auto module = moduleForEntry(types_, entry);
     if (!module) return;
     module->init(entry.networkParams, {}, {});
     // The common `weight` is not consulted for walls.

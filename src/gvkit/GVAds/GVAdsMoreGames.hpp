@@ -14,6 +14,10 @@ namespace gv {
 class GVAdsMoreGames : public Module {
 public:
     static std::span<const AdNetworkRow> networkTable();
+    // A further network name that entries of the document may use.
+    void addNetworkType(const std::string& name, const std::string& modulePath) {
+        types_.add(name, modulePath);
+    }
 
     void addNetwork(const AdNetworkEntry& entry);
     // Nothing when no registered network has a weight above 0.
@@ -25,6 +29,7 @@ public:
 private:
     std::vector<WeightedNetwork> candidates() const;
 
+    AdNetworkTable types_{networkTable()};
     RegisteredNetworks networks_;
 };
 

@@ -51,11 +51,6 @@ std::span<const AdNetworkRow> GVBanner::networkTable() {
     return kNetworks;
 }
 
-bool GVBanner::isScriptNetwork(std::string_view name) {
-    const auto path = modulePathOf(kNetworks, name);
-    return path && path->starts_with("GVQuorvex.");
-}
-
 std::shared_ptr<GVBanner> GVBanner::load() {
     auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
     const auto nativeInfo = platform::requireAs<GVNativeInfo>(libraryModulePath("GVNativeInfo"));
@@ -83,16 +78,12 @@ PausableTimerPtr GVBanner::after(double ms, std::function<void(GVBanner&)> actio
 
 void GVBanner::addNetwork(const AdNetworkEntry& entry) {
     if (!entry.enabled) return;
-    const auto path = modulePathOf(kNetworks, entry.name);
-    if (!path) {
-        platform::print("Warning :: GVAds :: Couldnt find module for network \t" +
-                        printableName(entry.name));
-        return;
-    }
-    const bool script = isScriptNetwork(entry.name);
+    const auto* type = types_.find(entry.name);
+    if (!type) return reportMissingModule(entry.name);
+    const bool script = type->scriptAdapter;
     // The platform code must be known before an adapter's module loads: adapters read it then.
     if (script && !answerListener_) installAnswerListener();
-    const auto module = loadNetworkModule(*path, entry.name);
+    const auto module = loadNetworkModule(type->module, entry.name);
     if (!module) return;
     if (script) module->fields.isQuorvex = true;
     module->init(entry.networkParams, {}, {});

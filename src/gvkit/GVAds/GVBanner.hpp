@@ -30,10 +30,14 @@ public:
     static constexpr const char* kAnswerEvent = "quorvex_adResponse";
     static constexpr const char* kPageFile = "webview.html";
 
-    // The network names of the document and their modules.
+    // The network names of the document and their modules; the script adapters' lie in the
+    // folder GVQuorvex.
     static std::span<const AdNetworkRow> networkTable();
-    // Which rows of the table are script adapters.
-    static bool isScriptNetwork(std::string_view name);
+    // A further network name that entries of the document may use.
+    void addNetworkType(const std::string& name, const std::string& modulePath,
+                        bool scriptAdapter) {
+        types_.add(name, modulePath, scriptAdapter);
+    }
 
     enum class RequestState { Waiting, Canceled };
 
@@ -79,6 +83,7 @@ private:
 
     std::shared_ptr<GVTimer> timers_;
     std::shared_ptr<Quorvex> host_;
+    AdNetworkTable types_{networkTable()};
     RegisteredNetworks networks_;
     std::map<std::string, RequestState> states_;
     std::string current_;

@@ -22,7 +22,7 @@ std::span<const AdNetworkRow> GVIncentivizedInterstitial::networkTable() {
 }
 
 void GVIncentivizedInterstitial::addNetwork(const AdNetworkEntry& entry) {
-    const auto module = moduleForEntry(kNetworks, entry);
+    const auto module = moduleForEntry(types_, entry);
     if (!module) return;
     module->init(entry.networkParams, {}, {});
     module->fields.incentivizedInterWeight =

@@ -14,6 +14,10 @@ namespace gv {
 class GVIncentivizedInterstitial : public Module {
 public:
     static std::span<const AdNetworkRow> networkTable();
+    // A further network name that entries of the document may use.
+    void addNetworkType(const std::string& name, const std::string& modulePath) {
+        types_.add(name, modulePath);
+    }
 
     void addNetwork(const AdNetworkEntry& entry);
     // The finished callback hears the network's outcome when the ad closes.
@@ -26,6 +30,7 @@ public:
     const RegisteredNetworks& networks() const { return networks_; }
 
 private:
+    AdNetworkTable types_{networkTable()};
     RegisteredNetworks networks_;
 };
 

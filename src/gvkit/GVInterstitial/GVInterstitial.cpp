@@ -68,7 +68,7 @@ GVInterstitial::GVInterstitial(std::shared_ptr<GVTimer> timers)
 }
 
 void GVInterstitial::addNetwork(const AdNetworkEntry& entry) {
-    const auto module = moduleForEntry(kNetworks, entry);
+    const auto module = moduleForEntry(types_, entry);
     if (!module) return;
     module->init(
         entry.networkParams, [] { announce(kClickedEvent); }, [] { announce(kClosedEvent); });

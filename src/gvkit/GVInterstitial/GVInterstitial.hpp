@@ -36,6 +36,10 @@ public:
     };
 
     static std::span<const AdNetworkRow> networkTable();
+    // A further network name that entries of the document may use.
+    void addNetworkType(const std::string& name, const std::string& modulePath) {
+        types_.add(name, modulePath);
+    }
     // Every interstitial network but "html_interstitial", in the order screens list them.
     static const std::vector<std::string>& defaultNetworks();
 
@@ -65,6 +69,7 @@ private:
     void backfill(const std::string& screen, const std::string& failed);
 
     std::shared_ptr<GVTimer> timers_;
+    AdNetworkTable types_{networkTable()};
     RegisteredNetworks networks_;
     std::map<std::string, ScreenRecord> screens_;
     double configuredCutOff_ = -1;
