@@ -10,7 +10,7 @@ DesktopWebPopup::~DesktopWebPopup() {
 }
 
 GroupPtr DesktopWebPopup::layer() const {
-    return runtime_.service<Stage>().root();
+    return runtime_.service<Stage>().nativeLayer();
 }
 
 void DesktopWebPopup::show(WebPopupRequest request) {

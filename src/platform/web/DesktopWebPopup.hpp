@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// On the desktop: the page is drawn in the game by an HtmlView above every scene and overlay,
-// and it takes the touches inside it.
+// On the desktop: the page is drawn in the game by an HtmlView in the stage's native layer, above
+// every scene and overlay, and it takes the touches inside it before the stage does.
 class DesktopWebPopup final : public WebPopup {
 public:
     explicit DesktopWebPopup(Runtime& runtime) : runtime_(runtime) {}

@@ -5,6 +5,7 @@
 #include "../display/Fixtures.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/net/Url.hpp"
 #include "platform/services/NativeGlobal.hpp"
@@ -102,12 +103,23 @@ TEST(DesktopWebPopup, OnePopupAtATimeWhoseLinksLoadOnlyWhenTheListenerAgrees) {
     EXPECT_DOUBLE_EQ(view->width(), 200);
     EXPECT_DOUBLE_EQ(view->height(), 150);
 
+    EXPECT_EQ(view->parent(), app.stage().nativeLayer());
+    // Whatever the scene adds later stays under the popup and hears no touch inside it.
+    int heardBelow = 0;
+    auto below = platform::display::newRect(nullptr, 0, 0, 480, 320);
+    below->addEventListener("touch", gv::makeFunction([&](const gv::Args&) {
+                                ++heardBelow;
+                                return Value(true);
+                            }));
     app.tap(150, 175);  // c: refused by the listener
     EXPECT_EQ(view->address(), platform::fileUrlOf(base / "a.html"));
     app.tap(150, 125);  // b
     EXPECT_EQ(view->address(), platform::fileUrlOf(base / "b.html"));
     EXPECT_EQ(asked, (std::vector<std::string>{platform::fileUrlOf(base / "c.html"),
                                                platform::fileUrlOf(base / "b.html")}));
+    EXPECT_EQ(heardBelow, 0);
+    app.tap(50, 50);
+    EXPECT_EQ(heardBelow, 2) << "outside the popup the stage has the touch";
 
     request.address = "b.html";
     popups.show(request);
