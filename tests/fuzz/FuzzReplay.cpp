@@ -21,7 +21,16 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__has_include)
+// The sanitizers' runtime is linked only into sanitized builds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVANE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVANE_SANITIZED 1
+#endif
+#if defined(ZORVANE_SANITIZED) && defined(__has_include)
 #if __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
 #define ZORVANE_HAS_SANITIZER_CALLBACK 1

@@ -406,9 +406,10 @@ std::unique_ptr<HtmlPage> HtmlPage::create(PageEngine& engine, std::string_view 
         if (refusal) *refusal = std::move(reason);
         return nullptr;
     };
-    if (auto problem = checkPageSource(html, limits)) return refuse(std::move(*problem));
+    // The renderer reads the page as the check leaves it: its style sheets cleaned.
+    std::string text;
+    if (auto problem = checkPageSource(html, limits, &text)) return refuse(std::move(*problem));
     auto impl = std::make_unique<Impl>(engine.impl_->fonts, images, address);
-    const std::string text(html);
     impl->document =
         litehtml::document::createFromUTF8(text.c_str(), &impl->container, &engine.impl_->context);
     if (!impl->document || !impl->document->root()) return refuse("not a page");

@@ -2,11 +2,15 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "platform/web/StyleSheetCheck.hpp"
+#include "platform/web/UserAgentStyle.hpp"
 
 namespace platform {
 
@@ -105,9 +109,106 @@ std::size_t countStartTags(std::string_view html, std::size_t enough) {
     return count;
 }
 
+// What the renderer's time goes into, in nanoseconds of this machine (measured on pages made to
+// stress each part): every element's styles (looking up inherited properties walks its
+// ancestors), every word and space of a text, and every selector tried on every element (a
+// combinator looks for ancestors or earlier siblings again for each combination).
+constexpr double kElementNs = 12000;
+constexpr double kElementDepthNs = 400;
+constexpr double kTextPieceNs = 1300;
+constexpr double kTextPieceDepthNs = 45;
+constexpr double kSelectorStepNs = 20;
+
+// What the walk of the parsed tree finds: the elements (depth and number of siblings), the
+// texts' pieces and the style sheets with where their text lies in the page.
+struct TreeSummary {
+    struct Element {
+        int depth;
+        std::size_t siblings;
+    };
+    // A part of the page the renderer gets otherwise: a style sheet (cleaned) or the root's
+    // start tag (without attributes: the root's look is the user agent's).
+    struct Rewrite {
+        std::size_t offset;
+        std::size_t length;
+        bool sheet;
+    };
+    std::vector<Element> elements;
+    double textWork = 0;
+    std::vector<Rewrite> rewrites;
+};
+
+// The words and the spaces between them: the renderer makes one box of each.
+std::size_t textPieces(std::string_view text) {
+    std::size_t pieces = 0;
+    bool lastSpace = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (i == 0 || space != lastSpace) ++pieces;
+        lastSpace = space;
+    }
+    return pieces;
+}
+
+bool isRawTextParent(const GumboNode* node) {
+    if (!node || node->type != GUMBO_NODE_ELEMENT) return false;
+    switch (node->v.element.tag) {
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// How many ways `k` ancestors can be chosen among `depth`, for the k of a selector (at most 2).
+double combinations(double depth, int k) {
+    if (k <= 0) return 1;
+    if (k == 1) return depth;
+    return depth * (depth - 1) / 2;
+}
+
+double styleWork(const TreeSummary& tree, const std::vector<SelectorCost>& selectors) {
+    // Selectors grouped by their combinators: few kinds, many selectors.
+    double groups[3][3] = {};
+    for (const auto& s : selectors) {
+        groups[std::min(s.descendants, 2)][std::min(s.generalSiblings, 2)] += 1;
+    }
+    double work = tree.textWork;
+    for (const auto& e : tree.elements) {
+        const double depth = e.depth;
+        work += kElementNs + kElementDepthNs * depth;
+        const double siblings = static_cast<double>(e.siblings);
+        for (int d = 0; d < 3; ++d) {
+            for (int g = 0; g < 3; ++g) {
+                if (groups[d][g] == 0) continue;
+                const double steps = combinations(depth, d) * (g == 0   ? 1
+                                                               : g == 1 ? siblings
+                                                                        : siblings * siblings);
+                work += groups[d][g] * steps * kSelectorStepNs;
+            }
+        }
+    }
+    return work;
+}
+
+const std::vector<SelectorCost>& userAgentSelectors() {
+    static const std::vector<SelectorCost> selectors =
+        checkStyleSheet(userAgentStyleSheet(), 2).selectors;
+    return selectors;
+}
+
 }  // namespace
 
-std::optional<std::string> checkPageSource(std::string_view html, const PageLimits& limits) {
+std::optional<std::string> checkPageSource(std::string_view html, const PageLimits& limits,
+                                           std::string* rendered) {
     if (html.size() > limits.maxBytes) {
         return "larger than " + number(limits.maxBytes / 1024) + " KiB";
     }
@@ -124,21 +225,79 @@ std::optional<std::string> checkPageSource(std::string_view html, const PageLimi
     if (!output) return "not a page";
 
     // Depth first with a stack of its own: depth counts elements from the document's root.
-    std::vector<std::pair<const GumboNode*, int>> stack{{output->document, 0}};
+    struct Visit {
+        const GumboNode* node;
+        int depth;
+        std::size_t siblings;
+    };
+    std::vector<Visit> stack{{output->document, 0, 1}};
     std::size_t nodes = 0;
+    TreeSummary tree;
     while (!stack.empty()) {
-        const auto [node, depth] = stack.back();
+        const Visit visit = stack.back();
         stack.pop_back();
         if (++nodes > limits.maxNodes + 1) {  // the document node itself is not counted
             return "more than " + number(limits.maxNodes) + " nodes";
         }
-        if (depth > limits.maxDepth)
+        if (visit.depth > limits.maxDepth) {
             return "deeper than " + std::to_string(limits.maxDepth) + " levels";
-        if (const GumboVector* children = childrenOf(node)) {
-            for (unsigned i = 0; i < children->length; ++i) {
-                stack.emplace_back(static_cast<const GumboNode*>(children->data[i]), depth + 1);
+        }
+        const GumboNode* node = visit.node;
+        const auto within = [&](const GumboStringPiece& piece) {
+            return piece.data >= html.data() &&
+                   piece.data + piece.length <= html.data() + html.size();
+        };
+        const auto offsetOf = [&](const GumboStringPiece& piece) {
+            return static_cast<std::size_t>(piece.data - html.data());
+        };
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            tree.elements.push_back({visit.depth, visit.siblings});
+            const GumboStringPiece& tag = node->v.element.original_tag;
+            if (node->v.element.tag == GUMBO_TAG_HTML && tag.length > 0 && within(tag)) {
+                tree.rewrites.push_back({offsetOf(tag), tag.length, false});
+            }
+        } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+                   node->type == GUMBO_NODE_CDATA) {
+            const GumboStringPiece& source = node->v.text.original_text;
+            if (node->parent && node->parent->type == GUMBO_NODE_ELEMENT &&
+                node->parent->v.element.tag == GUMBO_TAG_STYLE && within(source)) {
+                tree.rewrites.push_back({offsetOf(source), source.length, true});
+            } else if (!isRawTextParent(node->parent)) {
+                tree.textWork += static_cast<double>(textPieces(node->v.text.text)) *
+                                 (kTextPieceNs + kTextPieceDepthNs * visit.depth);
             }
         }
+        if (const GumboVector* children = childrenOf(node)) {
+            for (unsigned i = 0; i < children->length; ++i) {
+                stack.push_back({static_cast<const GumboNode*>(children->data[i]), visit.depth + 1,
+                                 children->length});
+            }
+        }
+    }
+
+    // The page's style sheets as the renderer will get them, and what applying them costs.
+    std::sort(tree.rewrites.begin(), tree.rewrites.end(),
+              [](const auto& a, const auto& b) { return a.offset < b.offset; });
+    std::vector<SelectorCost> selectors = userAgentSelectors();
+    std::vector<std::string> replacements;
+    for (const auto& rewrite : tree.rewrites) {
+        if (!rewrite.sheet) {
+            replacements.emplace_back("<html>");
+            continue;
+        }
+        auto checked = checkStyleSheet(html.substr(rewrite.offset, rewrite.length),
+                                       limits.maxSelectorCombinators);
+        selectors.insert(selectors.end(), checked.selectors.begin(), checked.selectors.end());
+        replacements.push_back(std::move(checked.text));
+    }
+    if (styleWork(tree, selectors) > limits.maxWorkMs * 1e6) return "too much work to lay out";
+    if (rendered) {
+        // Replaced from the last to the first, so that the offsets before stay right.
+        std::string page(html);
+        for (std::size_t i = tree.rewrites.size(); i-- > 0;) {
+            page.replace(tree.rewrites[i].offset, tree.rewrites[i].length, replacements[i]);
+        }
+        *rendered = std::move(page);
     }
     return std::nullopt;
 }

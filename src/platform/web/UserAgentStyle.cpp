@@ -4,7 +4,7 @@ namespace platform {
 
 const char* userAgentStyleSheet() {
     return R"css(
-html { display: block; height: 100%; width: 100%; position: relative; }
+html { display: block !important; height: 100%; width: 100%; position: relative; }
 head, style, script, title, meta, link, base, template, noembed, param,
 form, input, button, select, option, optgroup, textarea, label, fieldset, legend,
 iframe, frame, frameset, object, embed, applet, audio, video, canvas, map, area, datalist {

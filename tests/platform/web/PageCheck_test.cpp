@@ -86,3 +86,38 @@ TEST(PageCheck, TablesNestedMoreThanFourDeepAreRefusedAfterStylesApply) {
         }
     }
 }
+
+TEST(PageCheck, TheRendererGetsCleanStyleSheetsAndAPlainRoot) {
+    std::string rendered;
+    const std::string page =
+        "<html lang='en' style='display:table-cell'><head><style>p { color: red !important }"
+        " a b c d { x: 1 }</style></head><body><style>q {}</style><p>x</p></body></html>";
+    ASSERT_FALSE(platform::checkPageSource(page, {}, &rendered));
+    EXPECT_EQ(rendered,
+              "<html><head><style>p { color: red  }\n</style></head><body><style>q {  }\n"
+              "</style><p>x</p></body></html>");
+}
+
+// Styles that would make the renderer take apart the document's root, and style work beyond
+// what a frame can afford.
+TEST(PageCheck, StylesCannotBreakTheRootNorTakeTooLong) {
+    testing_support::TestApp app;
+    auto& engine = app.runtime().service<platform::PageEngine>();
+    NoImages images;
+    for (const std::string html : {"<style>* { display: table-cell }</style><p>x</p>",
+                                   "<style>html { display: table-row !important }</style><p>x</p>",
+                                   "<html style='display:table-cell !important'><p>x</p>"}) {
+        std::string refusal;
+        auto page = platform::HtmlPage::create(engine, html, "file:///p.html", images, &refusal);
+        ASSERT_TRUE(page) << html;
+        page->layout(320, 50);
+        EXPECT_GT(page->height(), 0) << html;
+    }
+    const std::string deep = repeated("<div>", 58) + repeated("<span></span>", 3000);
+    EXPECT_EQ(platform::checkPageSource(deep), "too much work to lay out");
+    const std::string shallow = repeated("<span></span>", 3000);
+    EXPECT_FALSE(platform::checkPageSource(shallow));
+    const std::string costly = "<style>" + repeated("p q r { x: 1 } ", 60) + "</style>" +
+                               repeated("<div>", 40) + repeated("<b></b>", 300);
+    EXPECT_EQ(platform::checkPageSource(costly), "too much work to lay out");
+}
