@@ -1,4 +1,5 @@
 #include "platform/web/HtmlView.hpp"
+#include "platform/web/PageFonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,20 @@ TEST_F(ViewFixture, RemotePagesAndPicturesArriveOverHttp) {
     EXPECT_EQ(view->address(), server.url("/page.html"));
     app.tap(20, 60);
     EXPECT_EQ(links, std::vector<std::string>{server.url("/more.html")});
+}
+
+// A word longer than any canvas is drawn as far as a canvas can show it.
+TEST(PageFonts, TextPicturesAreNoWiderThanACanvas) {
+    TestApp app;
+    auto& fonts = app.runtime().service<platform::PageEngine>().fonts();
+    const platform::PageFont big{200, true, false};
+    const std::string word(3000, 'W');
+    EXPECT_GT(fonts.textWidth(big, word), 100000) << "measured whole";
+    const auto picture = fonts.textPicture(big, 2, word);
+    ASSERT_TRUE(picture);
+    EXPECT_LE(picture->width(), 4096);
+    EXPECT_GT(picture->width(), 3500);
+    const auto shortWord = fonts.textPicture(big, 2, "W\xc3\xa9");
+    ASSERT_TRUE(shortWord);
+    EXPECT_LT(shortWord->width(), 1000);
 }
