@@ -3,8 +3,10 @@
 // 960 x 640 frame. A frame lasts 16.7 ms at 60 fps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gvkit/GVQuorvex/AdPage.hpp"
 #include "platform/display/Display.hpp"
@@ -54,23 +56,36 @@ a.get { float: right; background: #2a7; color: white; padding: 4px 10px; text-de
                 "href=\"market://details?id=com.example.game" +
                 n + "\">Get</a><h2>Game number " + n +
                 "</h2><p>An arcade game of quick taps and sharp eyes, with three modes, " +
-                "daily goals and a leaderboard for friends.</p></div>\n";
+                "daily goals, a leaderboard for friends and a new street to explore every "
+                "week.</p></div>\n";
     }
     return page + "</body></html>";
 }
 
 // The largest page of a family that the limits still accept: the family's size is searched.
 std::string largestAccepted(const std::function<std::string(int)>& family, int high) {
+    testing_support::TestApp app;
+    auto& engine = app.runtime().service<PageEngine>();
+    NoPictures pictures;
+    const auto accepted = [&](const std::string& html) {
+        std::string refusal;
+        return HtmlPage::create(engine, html, "file:///p.html", pictures, &refusal) != nullptr;
+    };
     int low = 1;
     while (low < high) {
         const int mid = (low + high + 1) / 2;
-        if (checkPageSource(family(mid))) {
-            high = mid - 1;
-        } else {
+        if (accepted(family(mid))) {
             low = mid;
+        } else {
+            high = mid - 1;
         }
     }
     return family(low);
+}
+
+// The fastest of the repetitions: the figure least disturbed by what else the machine runs.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
 }
 
 std::string worstDeepTree() {
@@ -117,6 +132,10 @@ void layOut(benchmark::State& state, const std::string& html) {
     }
     for (auto _ : state) {
         auto page = HtmlPage::create(engine, html, "file:///p.html", pictures, &refusal);
+        if (!page) {
+            state.SkipWithError("refused");
+            break;
+        }
         page->layout(320, 480);
         benchmark::DoNotOptimize(page->height());
     }
@@ -143,13 +162,21 @@ void LayOutTheWorstAcceptedSelectors(benchmark::State& state) {
 }
 
 // A 960 x 640 frame of a stage with and without the banner popup at rest on it: the difference
-// is the popup's share.
-void drawFrames(benchmark::State& state, bool withPopup) {
+// is the popup's share. A plain picture of the popup's size shows what any such picture costs.
+enum class Extra { None, Popup, Picture };
+
+void drawFrames(benchmark::State& state, Extra extra) {
     testing_support::TestApp app;
     app.enableDisplay(960, 640);
     auto background = display::newRect(nullptr, 0, 0, 480, 320);
     background->setFillColour(40, 40, 60, 255);
-    if (withPopup) {
+    if (extra == Extra::Picture) {
+        auto picture = Image::create(
+            Bitmap::fromPixels(640, 100, std::vector<std::uint8_t>(640 * 100 * 4, 200)), 320, 50);
+        picture->setPosition(160, 297);
+        app.stage().nativeLayer()->insert(picture);
+    }
+    if (extra == Extra::Popup) {
         HtmlView::Settings settings;
         settings.width = 320;
         settings.height = 50;
@@ -168,21 +195,52 @@ void drawFrames(benchmark::State& state, bool withPopup) {
 }
 
 void DrawAFrameWithoutThePopup(benchmark::State& state) {
-    drawFrames(state, false);
+    drawFrames(state, Extra::None);
 }
 void DrawAFrameWithTheBannerPopup(benchmark::State& state) {
-    drawFrames(state, true);
+    drawFrames(state, Extra::Popup);
+}
+void DrawAFrameWithAPictureOfTheBannersSize(benchmark::State& state) {
+    drawFrames(state, Extra::Picture);
 }
 
 }  // namespace
 
-BENCHMARK(LayOutTheBannerPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOutTwentyKilobytesOfSixtyGames)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOutTheWorstAcceptedDeepTree)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOutTheWorstAcceptedText)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOutTheWorstAcceptedTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOutTheWorstAcceptedSelectors)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawAFrameWithoutThePopup)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawAFrameWithTheBannerPopup)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutTheBannerPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(LayOutTwentyKilobytesOfSixtyGames)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(LayOutTheWorstAcceptedDeepTree)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(LayOutTheWorstAcceptedText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(LayOutTheWorstAcceptedTables)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(LayOutTheWorstAcceptedSelectors)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(DrawAFrameWithoutThePopup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(DrawAFrameWithAPictureOfTheBannersSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(DrawAFrameWithTheBannerPopup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
 
 BENCHMARK_MAIN();
