@@ -57,7 +57,7 @@ a.get { float: right; background: #2a7; color: white; padding: 4px 10px; text-de
                 n + "\">Get</a><h2>Game number " + n +
                 "</h2><p>An arcade game of quick taps and sharp eyes, with three modes, " +
                 "daily goals, a leaderboard for friends and a new street to explore every "
-                "week.</p></div>\n";
+                "week. Free to play, no account needed.</p></div>\n";
     }
     return page + "</body></html>";
 }
