@@ -21,6 +21,8 @@
 #include "Screens/ScreenTutorial/ScreenTutorial.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
+#include "gvkit/GVAchievementsManager.hpp"
+#include "gvkit/GVAchievementsReporter.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -178,6 +180,11 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // Achievements: the objective engine and its reporter to the networks.
+    loader.add("gvkit.GVAchievementsManager",
+               [] { return gv::Value(gv::GVAchievementsManager::load()); });
+    loader.add("gvkit.GVAchievementsReporter",
+               [] { return gv::Value(gv::GVAchievementsReporter::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",
