@@ -142,7 +142,8 @@ void ScreenGameOver::build(double highscore, double coins) {
             gv::GVUtil::bgImageFromImageName(std::string(gameOverResourcesFolder) + "go_bg.jpg")) {
         view()->insert(background);
     }
-    const auto button = [&](const char* id, const char* frame, double x, double y,
+    const auto button = [&, style = style, sheet = sheet, info = info](
+                            const char* id, const char* frame, double x, double y,
                             void (ScreenGameOver::*release)()) {
         auto options = gv::Table::of({
             {"imageSheet", sheet},

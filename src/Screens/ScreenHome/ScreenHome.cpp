@@ -121,7 +121,8 @@ void ScreenHome::create() {
     spotlight_.emplace(spotlightGroup_, &trembleAroundTheSpot, false);
 
     // Each button is placed by its edges once its size is known.
-    const auto button = [&](const char* id, const char* frame, void (ScreenHome::*release)()) {
+    const auto button = [&, style = style, sheet = sheet, info = info](
+                            const char* id, const char* frame, void (ScreenHome::*release)()) {
         return style->addButton(view(), gv::Table::of({
                                             {"id", id},
                                             {"imageSheet", sheet},

@@ -58,7 +58,8 @@ void ScreenPause::create() {
         view(), sheet, static_cast<std::size_t>(titleFrame->at(1).asNumber()), 268, 92);
     title->setPosition(centerX, top + 46);
 
-    const auto button = [&](const char* id, const char* frame, double dy,
+    const auto button = [&, style = style, sheet = sheet, info = info](
+                            const char* id, const char* frame, double dy,
                             void (ScreenPause::*release)()) {
         return style->addButton(view(), gv::Table::of({
                                             {"id", id},
