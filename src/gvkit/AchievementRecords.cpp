@@ -1,6 +1,7 @@
 #include "gvkit/AchievementRecords.hpp"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace gv::achievements {
@@ -189,6 +190,9 @@ bool updateCondition(const TablePtr& condition, const TablePtr& progress, double
     double observed = value;
     if (condition->truthy("cumulative")) {
         observed = progress->numberOr(kAccumulated, 0) + value;
+        // A sum that overflows stays the largest number, so that the document can still be saved.
+        if (!std::isfinite(observed))
+            observed = std::copysign(std::numeric_limits<double>::max(), observed);
         progress->set(kAccumulated, observed);
     }
     const auto evaluator = evaluatorOf(condition);
@@ -199,21 +203,23 @@ bool updateCondition(const TablePtr& condition, const TablePtr& progress, double
 }
 
 void resetNonPersisting(const TablePtr& conditions, const TablePtr& progressMap) {
-    for (const auto& [name, condition] : conditions->entries()) {
+    // Only the progress map changes while the conditions are walked.
+    conditions->forEach([&](const Value& name, const Value& condition) {
         const auto entry = conditionProgressIn(progressMap, name);
         const auto definition = condition.toTable();
-        if (definition && persists(definition)) continue;
+        if (definition && persists(definition)) return;
         entry->set(kAccumulated, 0);
         entry->set(kCompleted, false);
-    }
+    });
 }
 
 bool allCompleted(const TablePtr& conditions, const TablePtr& progressMap) {
-    for (const auto& name : conditions->keys()) {
-        const auto entry = progressMap ? progressMap->table(name) : nullptr;
-        if (!entry || !entry->truthy(kCompleted)) return false;
-    }
-    return true;
+    bool all = true;
+    conditions->forEach([&](const Value& name, const Value&) {
+        const auto entry = all && progressMap ? progressMap->table(name) : nullptr;
+        all = entry && entry->truthy(kCompleted);
+    });
+    return all;
 }
 
 double conditionPercent(const TablePtr& condition, const TablePtr& progress) {
