@@ -16,6 +16,7 @@ class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
+class RecordingAccelerometerSource;
 class RecordingAudioBackend;
 class Renderer;
 class Stage;
@@ -58,6 +59,7 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingAccelerometerSource& accelerometer();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -132,18 +132,20 @@ double ScreenGameOver::countPlay() {
 }
 
 void ScreenGameOver::build(double highscore, double coins) {
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, std::string(gameOverResourcesFolder) + "GameOver-sheet.png",
                          gv::Value(gv::GVUtil::scaledImageSheet(std::string(gameOverResourcesPath) +
                                                                 "GameOver-sheet")));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     if (const auto background =
             gv::GVUtil::bgImageFromImageName(std::string(gameOverResourcesFolder) + "go_bg.jpg")) {
         view()->insert(background);
     }
-    const auto button = [&, style = style, sheet = sheet, info = info](
-                            const char* id, const char* frame, double x, double y,
+    const auto button = [&](const char* id, const char* frame, double x, double y,
                             void (ScreenGameOver::*release)()) {
         auto options = gv::Table::of({
             {"imageSheet", sheet},

@@ -102,9 +102,12 @@ void ScreenHome::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenHome::create() {
-    const auto [style, sheet, info] = SceneSheet::load(
+    const SceneSheet scene = SceneSheet::load(
         kModule, std::string(homeScreenResourcesFolder) + "home.png",
         gv::Value(gv::GVUtil::scaledImageSheet(std::string(homeScreenResourcesPath) + "home")));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     // The street, seen only through the light.
@@ -121,8 +124,7 @@ void ScreenHome::create() {
     spotlight_.emplace(spotlightGroup_, &trembleAroundTheSpot, false);
 
     // Each button is placed by its edges once its size is known.
-    const auto button = [&, style = style, sheet = sheet, info = info](
-                            const char* id, const char* frame, void (ScreenHome::*release)()) {
+    const auto button = [&](const char* id, const char* frame, void (ScreenHome::*release)()) {
         return style->addButton(view(), gv::Table::of({
                                             {"id", id},
                                             {"imageSheet", sheet},

@@ -39,9 +39,12 @@ void ScreenPause::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenPause::create() {
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, std::string(gameResourcesFolder) + "Pause-sheet.png",
                          gv::Value(std::string(gameResourcesPath) + "Pause-sheet"));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
     const double centerX = screen.centerX;
     const double centerY = screen.centerY;
@@ -58,8 +61,7 @@ void ScreenPause::create() {
         view(), sheet, static_cast<std::size_t>(titleFrame->at(1).asNumber()), 268, 92);
     title->setPosition(centerX, top + 46);
 
-    const auto button = [&, style = style, sheet = sheet, info = info](
-                            const char* id, const char* frame, double dy,
+    const auto button = [&](const char* id, const char* frame, double dy,
                             void (ScreenPause::*release)()) {
         return style->addButton(view(), gv::Table::of({
                                             {"id", id},
