@@ -130,10 +130,12 @@ std::optional<Point> DisplayObject::contentToLocal(Point content) const {
 }
 
 void DisplayObject::markRemoved() {
+    const bool first = !removed_;
     removed_ = true;
     if (group_) {
         for (const auto& child : group_->children()) child->markRemoved();
     }
+    if (first) onRemoved();
 }
 
 void DisplayObject::removeSelf() {

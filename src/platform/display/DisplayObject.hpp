@@ -180,6 +180,9 @@ protected:
     virtual void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const = 0;
     // Groups keep the reference point as a fixed offset; other objects keep the anchor.
     virtual bool keepsAnchorOnResize() const { return true; }
+    // Called once, when the object or one of its ancestors is removed, after its descendants were
+    // marked; it may let go of what it holds but must not change its parent's children.
+    virtual void onRemoved() {}
     std::shared_ptr<DisplayObject> sharedFromThis() {
         return std::static_pointer_cast<DisplayObject>(shared_from_this());
     }

@@ -145,6 +145,37 @@ TEST(DisplayObject, RemovalMarksTheSubtreeAndFreesWhatNobodyHolds) {
     EXPECT_EQ(kept->parent(), nullptr);  // its group has gone
 }
 
+// A group that counts how often it hears of its removal.
+class CountingGroup : public Group {
+public:
+    static std::shared_ptr<CountingGroup> create() {
+        return std::shared_ptr<CountingGroup>(new CountingGroup());
+    }
+    int removals = 0;
+
+protected:
+    void onRemoved() override { ++removals; }
+
+private:
+    CountingGroup() = default;
+};
+
+TEST(DisplayObject, AnObjectHearsOnceOfItsRemovalOrOfAnAncestors) {
+    TestApp app;
+    auto outer = display::newGroup();
+    auto inner = CountingGroup::create();
+    outer->insert(inner);
+    auto alone = CountingGroup::create();
+    outer->insert(alone);
+    alone->removeSelf();
+    alone->removeSelf();
+    EXPECT_EQ(alone->removals, 1);
+    EXPECT_EQ(inner->removals, 0);
+    outer->removeSelf();
+    outer->removeSelf();
+    EXPECT_EQ(inner->removals, 1);
+}
+
 TEST(DisplayObject, FunctionAndObjectListenersAreListedApartAndAllHear) {
     TestApp app;
     auto rect = display::newRect(nullptr, 0, 0, 1, 1);
