@@ -84,10 +84,10 @@ Files::Contents Files::read(const std::filesystem::path& path, std::size_t maxBy
     using Status = Contents::Status;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return failed(Status::Missing, "does not exist");
+        if (errno == ENOENT || errno == ENOTDIR) return failed(Status::Missing, "no such file");
         return failed(Status::Unreadable, std::strerror(errno));
     }
-    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "is not a regular file");
+    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "not a regular file");
     // Non-blocking, in case a pipe took the file's place since the check.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return failed(Status::Unreadable, std::strerror(errno));
@@ -96,7 +96,7 @@ Files::Contents Files::read(const std::filesystem::path& path, std::size_t maxBy
         ~Closer() { ::close(fd); }
     } closer{fd};
     if (::fstat(fd, &info) != 0) return failed(Status::Unreadable, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "is not a regular file");
+    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "not a regular file");
 
     Contents contents;
     char buffer[65536];
@@ -107,7 +107,7 @@ Files::Contents Files::read(const std::filesystem::path& path, std::size_t maxBy
         if (got == 0) break;
         if (contents.text.size() + static_cast<std::size_t>(got) > maxBytes) {
             return failed(Status::TooLarge,
-                          "holds more than " + std::to_string(maxBytes) + " bytes");
+                          "larger than " + std::to_string(maxBytes) + " bytes");
         }
         contents.text.append(buffer, static_cast<std::size_t>(got));
     }
