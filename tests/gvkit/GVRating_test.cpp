@@ -80,6 +80,8 @@ public:
         app_.reset();
     }
     void resume() { app_->runtime().raiseSystemEvent("applicationResume"); }
+    // The settings file the next start finds.
+    void setStoredSettings(std::string text) { settings_ = std::move(text); }
 
     std::shared_ptr<gv::GVRating> rating() {
         return platform::requireAs<gv::GVRating>("gvkit.GVRating");
@@ -166,6 +168,21 @@ TEST(GVRating, ADayTriggerIsDueAtTheFirstStartThatManyDaysLater) {
     device.start(1.9);
     EXPECT_EQ(device.promptsShown(), 0);
     device.start(2);
+    EXPECT_EQ(device.promptsShown(), 1);
+}
+
+TEST(GVRating, AStoredDayFarOutOfRangeIsReportedAndTheDaysCountAgain) {
+    Device device([](TablePtr& config) { config->set("daysToPrompt", 2); });
+    device.setStoredSettings(
+        R"({"kGVRatingStatus":{"kEventDays":{"year":1e300,"month":1,"day":1},"kEventUses":1}})");
+    auto& app = device.start(10);
+    EXPECT_TRUE(app.printedLine(
+        "WARNING : GVRating : checkTriggers - kEventDays holds no date; the days to the prompt "
+        "count again."));
+    EXPECT_EQ(device.promptsShown(), 0);
+    device.start(11);
+    EXPECT_EQ(device.promptsShown(), 0);
+    device.start(12);
     EXPECT_EQ(device.promptsShown(), 1);
 }
 
