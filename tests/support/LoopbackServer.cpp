@@ -33,6 +33,17 @@ struct LoopbackServer::Impl {
             return;
         }
         response.status = it->second.status;
+        if (it->second.endless) {
+            // Written 64 KiB at a time, so the answer grows as fast as a real one can.
+            const std::string unit = it->second.body.empty() ? "x" : it->second.body;
+            std::string piece;
+            while (piece.size() < 64 * 1024) piece += unit;
+            response.set_chunked_content_provider(
+                it->second.contentType, [piece](std::size_t, httplib::DataSink& sink) {
+                    return sink.is_writable() && sink.write(piece.data(), piece.size());
+                });
+            return;
+        }
         response.set_content(it->second.body, it->second.contentType);
     }
 };
