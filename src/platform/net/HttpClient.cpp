@@ -9,6 +9,7 @@
 #include "platform/core/TextCase.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/net/ReservedHosts.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -196,7 +197,11 @@ void HttpClient::finish(Transfer& transfer, HttpResponse response) {
         }
         response.body.clear();
     }
-    if (transfer.listener) transfer.listener(response);
+    if (!transfer.listener) return;
+    // The address without its query, which may carry what is nobody's business.
+    const auto& url = transfer.request.url;
+    const std::string where = transfer.request.method + " " + url.substr(0, url.find('?'));
+    runCallback("a network listener", where, [&] { transfer.listener(response); });
 }
 
 void HttpClient::poll() {
