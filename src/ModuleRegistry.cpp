@@ -21,6 +21,7 @@
 #include "Screens/ScreenTutorial/ScreenTutorial.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
+#include "gvkit/GVAccelerometerControl.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -29,11 +30,13 @@
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
+#include "gvkit/GVDPad.hpp"
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
 #include "gvkit/GVGameNetwork.hpp"
+#include "gvkit/GVGestureRecognizer.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
@@ -62,9 +65,11 @@
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
 #include "gvkit/GVStateMachine.hpp"
+#include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVTimer.hpp"
+#include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
 #include "gvkit/GVUI.hpp"
@@ -178,6 +183,27 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // Input controls: the direction pad, touch and tilt controls, swipes and gestures.
+    loader.add("gvkit.GVDPad", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVMath");
+        return gv::Value(
+            std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVTouchControl",
+               [] { return gv::Value(std::make_shared<gv::GVTouchControl>()); });
+    loader.add("gvkit.GVAccelerometerControl", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVAccelerometerControl>());
+    });
+    loader.add("gvkit.GVSwipe", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVStateMachine");
+        return gv::Value(std::make_shared<gv::GVSwipe>());
+    });
+    loader.add("gvkit.GVGestureRecognizer",
+               [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",

@@ -17,6 +17,7 @@
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -72,6 +73,8 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::SystemServices>(
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
+    runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
+        *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
     platform::installDataModuleReader(*runtime_);
 }
 
@@ -113,6 +116,10 @@ platform::RecordingSystemServices& TestApp::system() {
 }
 platform::RecordingAnalytics& TestApp::analytics() {
     return recording<platform::RecordingAnalytics, platform::Analytics>(*runtime_);
+}
+platform::RecordingAccelerometerSource& TestApp::accelerometer() {
+    return dynamic_cast<platform::RecordingAccelerometerSource&>(
+        runtime_->service<platform::Accelerometer>().source());
 }
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(

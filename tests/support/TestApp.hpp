@@ -16,6 +16,7 @@ class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
+class RecordingAccelerometerSource;
 class RecordingAudioBackend;
 class Renderer;
 class Stage;
@@ -58,6 +59,7 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingAccelerometerSource& accelerometer();
 
     // An error that leaves a callback of the event loop (a listener, timer, tween or network
     // callback, frame step) fails the test, unless the test has said it expects such errors.

@@ -12,6 +12,7 @@
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/render/Renderer.hpp"
@@ -99,6 +100,8 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
     stage().setOutputSize(renderer_->width(), renderer_->height());
 
     runtime_->addFrameStep(FramePhase::Input, [this] { pumpEvents(); });
+    // After the pump in the input phase, so that a frame's sensor updates reach its reading.
+    runtime_->service<Accelerometer>();
     runtime_->addFrameStep(FramePhase::Draw, [this] {
         stage().draw(*renderer_);
         renderer_->present();
@@ -140,6 +143,7 @@ void Application::handleEvent(const SDL_Event& event) {
             break;
         }
         default:
+            runtime_->service<Accelerometer>().handleSdlEvent(event);
             handlePointer(event);
             break;
     }
