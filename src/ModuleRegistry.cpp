@@ -35,6 +35,8 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVGameLevelsManager.hpp"
+#include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
@@ -51,8 +53,10 @@
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRegister.hpp"
@@ -64,18 +68,23 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStateButton.hpp"
 #include "gvkit/GVStateMachine.hpp"
+#include "gvkit/GVStyle.hpp"
 #include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVText.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVTrialsManager.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GVUpgradableItems.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
+#include "gvkit/old/GVTrialsManager-v1.hpp"
 #include "main.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
@@ -169,6 +178,15 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
     loader.add("gvkit.GVScrollList",
                [] { return gv::Value(std::make_shared<gv::GVScrollList>()); });
+    // The style-driven widget set: styled texts, images, decorations, buttons and state buttons.
+    loader.add("gvkit.GVText", [] { return gv::Value(std::make_shared<gv::GVText>()); });
+    loader.add("gvkit.GVStyle", [] { return gv::Value(gv::GVStyle::load()); });
+    loader.add("gvkit.GVStateButton",
+               [] { return gv::Value(std::make_shared<gv::GVStateButton>()); });
+    loader.add("gvkit.GVRadioButtons", [] {
+        return gv::Value(std::make_shared<gv::GVRadioButtons>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -189,6 +207,7 @@ void registerModules(platform::ModuleLoader& loader) {
         platform::require("gvkit.GVMath");
         return gv::Value(
             std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
                                          platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
     });
     loader.add("gvkit.GVTouchControl",
@@ -204,6 +223,17 @@ void registerModules(platform::ModuleLoader& loader) {
     });
     loader.add("gvkit.GVGestureRecognizer",
                [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
+    // Progression counters for games: time-refilled trials (and their first version), player
+    // level, lives and level lists.
+    loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });
+    loader.add("gvkit.old.GVTrialsManager-v1",
+               [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
+    loader.add("gvkit.GVPlayerLevelManager",
+               [] { return gv::Value(gv::GVPlayerLevelManager::load()); });
+    loader.add("gvkit.GVGameLivesManager",
+               [] { return gv::Value(gv::GVGameLivesManager::load()); });
+    loader.add("gvkit.GVGameLevelsManager",
+               [] { return gv::Value(gv::GVGameLevelsManager::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",
@@ -214,6 +244,8 @@ void registerModules(platform::ModuleLoader& loader) {
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
+    // Its plain name, for loads with no version pinned: the same library.
+    loader.add("widget", [&loader] { return loader.load("gvkit.old.widget-v1"); });
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
     loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });

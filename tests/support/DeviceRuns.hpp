@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Table.hpp"
 #include "support/TestApp.hpp"
 
 namespace testing_support {
@@ -41,6 +42,9 @@ public:
     std::optional<std::string> document(const std::string& fileName) const;
     // Puts a document on the disk the next start finds (a damaged one, an older version's).
     void setDocument(const std::string& fileName, std::string text);
+    // The record a document of the running application holds on disk now; nothing when the
+    // file is missing or holds no JSON record.
+    gv::TablePtr recordOnDisk(const std::string& fileName);
 
 private:
     void keepDisk();

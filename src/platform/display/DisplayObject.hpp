@@ -88,7 +88,12 @@ public:
 
     // Keeps the object where it is and re-expresses x and y at the new anchor. Shapes, images and
     // texts keep the anchor when their size changes; a group keeps the point it had when set.
-    void setReferencePoint(ReferencePoint point);
+    // Objects that remember their reference point for later (auto-aligned texts) override it.
+    virtual void setReferencePoint(ReferencePoint point);
+    // The anchor kept through size changes, absent for groups and while none was set.
+    std::optional<ReferencePoint> keptAnchor() const {
+        return keepsAnchorOnResize() ? anchor_ : std::nullopt;
+    }
     // The reference point as an offset in the object's own frame (xReference, yReference).
     Point referenceOffset() const;
     void setReferenceOffset(Point offset);
