@@ -106,8 +106,7 @@ Files::Contents Files::read(const std::filesystem::path& path, std::size_t maxBy
         if (got < 0) return failed(Status::Unreadable, std::strerror(errno));
         if (got == 0) break;
         if (contents.text.size() + static_cast<std::size_t>(got) > maxBytes) {
-            return failed(Status::TooLarge,
-                          "larger than " + std::to_string(maxBytes) + " bytes");
+            return failed(Status::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
         }
         contents.text.append(buffer, static_cast<std::size_t>(got));
     }
