@@ -48,7 +48,7 @@ bool EventDispatcher::dispatchEventRegisteredBefore(const gv::TablePtr& event, s
         // Copy the listener: the call may remove it and so release the registration's hold.
         const gv::Value listener = r->listener;
         bool answered = false;
-        runCallback("a listener of", it->first,
+        runCallback("a listener", it->first,
                     [&] { answered = gv::callListener(listener, event).truthy(); });
         if (answered) {
             handled = true;

@@ -52,14 +52,14 @@ TEST(CallbackGuard, AnErrorLeavingACallbackIsPrintedWithItsPlaceAndTheLoopGoesOn
              app.runtime().events().addEventListener("enterFrame", listener(thrower));
              app.runtime().events().addEventListener("enterFrame", listener(after));
          },
-         "ERROR in a listener of (enterFrame): ERROR : Remote : answer - field missing"},
+         "ERROR in a listener (enterFrame): ERROR : Remote : answer - field missing"},
         {"application event listener",
          [](TestApp& app, auto thrower, auto after) {
              app.runtime().events().addEventListener("system", listener(thrower));
              app.runtime().events().addEventListener("system", listener(after));
              app.runtime().raiseSystemEvent("applicationResume");
          },
-         "ERROR in a listener of (system): ERROR : Remote : answer - field missing"},
+         "ERROR in a listener (system): ERROR : Remote : answer - field missing"},
         {"timer",
          [](TestApp& app, auto thrower, auto after) {
              app.runtime().timers().performWithDelay(10, listener(thrower));
