@@ -36,11 +36,11 @@ struct LoopbackServer::Impl {
         if (it->second.endless) {
             // Written 64 KiB at a time, so the answer grows as fast as a real one can.
             const std::string unit = it->second.body.empty() ? "x" : it->second.body;
-            std::string piece;
-            while (piece.size() < 64 * 1024) piece += unit;
+            std::string chunk;
+            while (chunk.size() < 64 * 1024) chunk += unit;
             response.set_chunked_content_provider(
-                it->second.contentType, [piece](std::size_t, httplib::DataSink& sink) {
-                    return sink.is_writable() && sink.write(piece.data(), piece.size());
+                it->second.contentType, [chunk](std::size_t, httplib::DataSink& sink) {
+                    return sink.is_writable() && sink.write(chunk.data(), chunk.size());
                 });
             return;
         }
