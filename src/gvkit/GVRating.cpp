@@ -91,7 +91,15 @@ TablePtr GVRating::status() {
 }
 
 void GVRating::init() {
-    if (!status()->has(kEventDays)) resetDaysEvent();
+    const Value days = status()->get(kEventDays);
+    if (days.isNil()) {
+        resetDaysEvent();
+    } else if (!days.toTable()) {
+        // A date of another kind would never come due: the prompt on days would be lost.
+        warn(kModule, "init",
+             std::string(kEventDays) + " holds no date; the days to the prompt count again.");
+        resetDaysEvent();
+    }
     auto& events = platform::Runtime::current().events();
     if (systemListener_) events.removeEventListener("system", systemListener_);
     systemListener_ = makeFunction(

@@ -161,19 +161,31 @@ TEST(GVRating, ADayTriggerIsDueAtTheFirstStartThatManyDaysLater) {
     EXPECT_EQ(device.promptsShown(), 1);
 }
 
-TEST(GVRating, AStoredDayFarOutOfRangeIsReportedAndTheDaysCountAgain) {
-    Device device([](TablePtr& config) { config->set("daysToPrompt", 2); });
-    device.setStoredSettings(
-        R"({"kGVRatingStatus":{"kEventDays":{"year":1e300,"month":1,"day":1},"kEventUses":1}})");
-    auto& app = device.start(10);
-    EXPECT_TRUE(app.printedLine(
-        "WARNING : GVRating : checkTriggers - kEventDays holds no date; the days to the prompt "
-        "count again."));
-    EXPECT_EQ(device.promptsShown(), 0);
-    device.start(11);
-    EXPECT_EQ(device.promptsShown(), 0);
-    device.start(12);
-    EXPECT_EQ(device.promptsShown(), 1);
+TEST(GVRating, AStoredDayThatIsNoDateIsReportedAndTheDaysCountAgain) {
+    struct Case {
+        const char* name;
+        const char* days;
+        const char* where;
+    };
+    for (const Case& c : {
+             Case{"a year far out of range", R"({"year":1e300,"month":1,"day":1})",
+                  "checkTriggers"},
+             Case{"a text", R"("tomorrow")", "init"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Device device([](TablePtr& config) { config->set("daysToPrompt", 2); });
+        device.setStoredSettings(std::string(R"({"kGVRatingStatus":{"kEventDays":)") + c.days +
+                                 R"(,"kEventUses":1}})");
+        auto& app = device.start(10);
+        EXPECT_TRUE(app.printedLine(std::string("WARNING : GVRating : ") + c.where +
+                                    " - kEventDays holds no date; the days to the prompt "
+                                    "count again."));
+        EXPECT_EQ(device.promptsShown(), 0);
+        device.start(11);
+        EXPECT_EQ(device.promptsShown(), 0);
+        device.start(12);
+        EXPECT_EQ(device.promptsShown(), 1);
+    }
 }
 
 TEST(GVRating, ACustomEventPromptsAtEachListedCount) {
