@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Json.hpp"
@@ -55,16 +57,31 @@ struct ProgramRun {
 
 // The environment of the program: this one's, without the service settings (no run contacts
 // anyone) and with its own home and temporary folder.
+//
+// It is also told not to follow the calls into dynamic thread-local storage: a sanitized build's
+// leak check at exit walks the blocks recorded from those calls, and for some memory layouts it
+// takes one of the GL driver's for a bogus address and crashes ("Tracer caught signal 11"), a
+// fault of the sanitizer's runtime. Leaks are still looked for; a build without sanitizers
+// ignores the variable.
 std::vector<std::string> programEnvironment(const fs::path& root) {
+    constexpr std::string_view kAsanOptions = "ASAN_OPTIONS=";
+    constexpr std::string_view kNoTlsCalls = "intercept_tls_get_addr=0";
     std::vector<std::string> variables;
+    bool asanOptions = false;
     for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
+        std::string variable = *entry;
         if (variable.starts_with("ZORVANE_") || variable.starts_with("HOME=") ||
             variable.starts_with("TMPDIR=")) {
             continue;
         }
-        variables.push_back(variable);
+        if (variable.starts_with(kAsanOptions)) {
+            asanOptions = true;
+            if (variable.size() > kAsanOptions.size()) variable += ':';
+            variable += kNoTlsCalls;
+        }
+        variables.push_back(std::move(variable));
     }
+    if (!asanOptions) variables.push_back(std::string(kAsanOptions) + std::string(kNoTlsCalls));
     variables.push_back("HOME=" + root.string());
     variables.push_back("TMPDIR=" + (root / "tmp").string());
     return variables;
