@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     static std::shared_ptr<Bitmap> fromSurface(SDL_Surface* surface);
     static std::shared_ptr<Bitmap> fromPixels(int width, int height,
                                               std::vector<std::uint8_t> rgba);
+    // A bitmap whose pixels the writer fills in (width * height * 4 bytes, left as they come
+    // until then); nothing when the size is not positive or the writer fails.
+    static std::shared_ptr<Bitmap> fromWriter(int width, int height,
+                                              const std::function<bool(std::uint8_t*)>& write);
 
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
@@ -30,7 +35,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint8_t* data() const { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.get(); }
     // The pixel at (x, y); transparent black outside the picture.
     Pixel pixel(int x, int y) const;
     // A serial number, unique for the run: the renderer's key for the texture.
@@ -45,11 +50,12 @@ public:
     static std::size_t liveBitmapBytes();
 
 private:
-    Bitmap(int width, int height, std::vector<std::uint8_t> rgba);
+    Bitmap(int width, int height);
+    std::size_t byteCount() const;
 
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    std::unique_ptr<std::uint8_t[]> pixels_;
     std::uint64_t id_;
 };
 
