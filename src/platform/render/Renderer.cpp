@@ -168,9 +168,9 @@ void Renderer::setBatch(SDL_Texture* texture, TextureEntry* entry, Blend blend) 
 
 void Renderer::sampleNearest(TextureEntry& entry, bool nearest) {
     if (entry.nearest == nearest) return;
-    // SDL changes a texture's filter at once, behind the draws it still holds and behind its
-    // record of the bound texture: run those draws first, then bind through SDL so its record
-    // matches again.
+    // SDL changes a texture's filter at once, behind the draws it still holds: run those first.
+    // Changing the filter also binds the texture behind SDL's record of the bound one; binding
+    // through SDL keeps that record true for whatever is drawn next.
     SDL_RenderFlush(renderer_);
     SDL_SetTextureScaleMode(entry.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (SDL_GL_BindTexture(entry.texture, nullptr, nullptr) == 0) {
