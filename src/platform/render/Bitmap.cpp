@@ -59,22 +59,21 @@ std::shared_ptr<Bitmap> Bitmap::load(const std::filesystem::path& file, std::str
 
 std::shared_ptr<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) return nullptr;
-    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    SDL_LockSurface(rgba);
-    auto bitmap = fromWriter(rgba->w, rgba->h, [&](std::uint8_t* pixels) {
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(pixels + rowBytes * static_cast<std::size_t>(y),
-                        static_cast<const std::uint8_t*>(rgba->pixels) +
-                            static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                        rowBytes);
-        }
-        return true;
+    // Straight into the bitmap where SDL can convert the pixels as they are; palettes and colour
+    // keys go through a converted copy of the surface.
+    const Uint32 format = surface->format->format;
+    if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_HasColorKey(surface)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        return rgba ? fromSurface(rgba) : nullptr;
+    }
+    SDL_LockSurface(surface);
+    auto bitmap = fromWriter(surface->w, surface->h, [&](std::uint8_t* pixels) {
+        return SDL_ConvertPixels(surface->w, surface->h, format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, pixels, surface->w * 4) == 0;
     });
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
     return bitmap;
 }
 

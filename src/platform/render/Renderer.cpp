@@ -287,8 +287,10 @@ PixelRect Renderer::clip() const {
 void Renderer::selectTarget(SDL_Texture* target, const PixelRect& clip) {
     flush();
     SDL_SetRenderTarget(renderer_, target);
+    // No scissor test when the clip is the whole output anyway.
     const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    const bool whole = clip == PixelRect{0, 0, width_, height_};
+    SDL_RenderSetClipRect(renderer_, whole ? nullptr : &rect);
 }
 
 void Renderer::clearRect(const PixelRect& rect) {
@@ -311,7 +313,7 @@ SDL_Texture* Renderer::makeTarget() {
 void Renderer::releaseLayers() {
     for (auto& layer : layers_) {
         SDL_DestroyTexture(layer.content);
-        SDL_DestroyTexture(layer.mask);
+        if (layer.mask) SDL_DestroyTexture(layer.mask);
     }
     layers_.clear();
     stack_.clear();
@@ -320,7 +322,7 @@ void Renderer::releaseLayers() {
 void Renderer::pushLayer(const PixelRect& bounds) {
     const PixelRect within = bounds.intersect(clip());
     const std::size_t depth = stack_.size();
-    if (layers_.size() <= depth) layers_.push_back(Layer{makeTarget(), makeTarget()});
+    if (layers_.size() <= depth) layers_.push_back(Layer{makeTarget(), nullptr});
     SDL_Texture* content = layers_[depth].content;
     stack_.push_back(Level{content, within});
     selectTarget(content, within);
@@ -333,12 +335,15 @@ void Renderer::pushLayer(const PixelRect& bounds) {
 void Renderer::beginMaskLayer() {
     if (stack_.empty()) return;
     const Level& top = stack_.back();
-    selectTarget(layers_[stack_.size() - 1].mask, top.bounds);
+    // Made when first needed: masks that cover their whole bounds multiply the layer directly.
+    Layer& layer = layers_[stack_.size() - 1];
+    if (!layer.mask) layer.mask = makeTarget();
+    selectTarget(layer.mask, top.bounds);
     clearRect(top.bounds);
 }
 
 void Renderer::applyMaskLayer() {
-    if (stack_.empty()) return;
+    if (stack_.empty() || !layers_[stack_.size() - 1].mask) return;
     const Level& top = stack_.back();
     selectTarget(top.target, top.bounds);
     copyRect(layers_[stack_.size() - 1].mask, top.bounds, Blend::MultiplyAlpha);
