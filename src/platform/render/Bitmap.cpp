@@ -54,7 +54,24 @@ std::shared_ptr<Bitmap> Bitmap::load(const std::filesystem::path& file, std::str
         if (error) *error = IMG_GetError();
         return nullptr;
     }
-    return fromSurface(surface);
+    auto bitmap = fromSurface(surface);
+    if (bitmap) bitmap->source_ = file;
+    return bitmap;
+}
+
+const std::uint8_t* Bitmap::data() const {
+    if (!pixels_ && !source_.empty()) {
+        // Read the file again; a file that has gone or changed its size gives nothing.
+        const auto again = load(source_, nullptr);
+        if (again && again->width_ == width_ && again->height_ == height_) {
+            pixels_ = std::move(again->pixels_);
+        }
+    }
+    return pixels_.get();
+}
+
+void Bitmap::releasePixels() const {
+    if (!source_.empty()) pixels_.reset();
 }
 
 std::shared_ptr<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
@@ -89,7 +106,7 @@ std::shared_ptr<Bitmap> Bitmap::fromPixels(int width, int height, std::vector<st
 }
 
 Bitmap::Pixel Bitmap::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Pixel{0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !data()) return Pixel{0, 0, 0, 0};
     const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                      static_cast<std::size_t>(x)) *
                     4;
@@ -97,18 +114,23 @@ Bitmap::Pixel Bitmap::pixel(int x, int y) const {
 }
 
 std::shared_ptr<Bitmap> Bitmap::luminanceAsAlpha() const {
+    const std::uint8_t* in = data();
+    if (!in) return nullptr;
     return fromWriter(width_, height_, [&](std::uint8_t* out) {
         for (std::size_t i = 0; i < byteCount(); i += 4) {
-            const double luminance =
-                0.299 * pixels_[i] + 0.587 * pixels_[i + 1] + 0.114 * pixels_[i + 2];
+            const double luminance = 0.299 * in[i] + 0.587 * in[i + 1] + 0.114 * in[i + 2];
             out[i] = out[i + 1] = out[i + 2] = 255;
-            out[i + 3] = static_cast<std::uint8_t>(luminance * pixels_[i + 3] / 255.0 + 0.5);
+            out[i + 3] = static_cast<std::uint8_t>(luminance * in[i + 3] / 255.0 + 0.5);
         }
         return true;
     });
 }
 
 bool Bitmap::savePNG(const std::filesystem::path& file, std::string* error) const {
+    if (!data()) {
+        if (error) *error = "the picture's file can no longer be read";
+        return false;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.get(), width_, height_, 32,
                                                               width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {

@@ -12,8 +12,10 @@ struct SDL_Surface;
 
 namespace platform {
 
-// An immutable RGBA picture in memory (8 bits per channel, rows top to bottom, no padding). The
-// renderer makes its texture on first use; hit-testing of masks reads its pixels.
+// An immutable RGBA picture (8 bits per channel, rows top to bottom, no padding). The renderer
+// makes its texture on first use; hit-testing of masks reads its pixels. A picture read from a
+// file lets its pixels go once they are a texture and reads them from the file again when they
+// are asked for.
 class Bitmap {
 public:
     using Pixel = std::array<std::uint8_t, 4>;
@@ -35,9 +37,14 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint8_t* data() const { return pixels_.get(); }
+    // The pixels; null only when a picture that let them go cannot read its file again.
+    const std::uint8_t* data() const;
     // The pixel at (x, y); transparent black outside the picture.
     Pixel pixel(int x, int y) const;
+    // Lets the pixels of a picture read from a file go (the renderer does, once they are a
+    // texture); other bitmaps keep theirs.
+    void releasePixels() const;
+    bool holdsPixels() const { return pixels_ != nullptr; }
     // A serial number, unique for the run: the renderer's key for the texture.
     std::uint64_t id() const { return id_; }
 
@@ -55,7 +62,9 @@ private:
 
     int width_;
     int height_;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    // The pixels of a picture read from a file are a copy of the file, dropped and read again.
+    mutable std::unique_ptr<std::uint8_t[]> pixels_;
+    std::filesystem::path source_;
     std::uint64_t id_;
 };
 

@@ -80,12 +80,11 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
         throw sdlError("no renderer");
     }
     refreshOutputSize();
-    makeFrameTarget();
 }
 
 Renderer::~Renderer() {
     releaseLayers();
-    SDL_DestroyTexture(frame_);
+    if (frame_) SDL_DestroyTexture(frame_);
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
     textures_.clear();
     SDL_DestroyRenderer(renderer_);
@@ -106,9 +105,8 @@ void Renderer::refreshOutputSize() {
 }
 
 void Renderer::makeFrameTarget() {
-    if (mode_ != Mode::Offscreen) return;
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(frame_);
+    if (frame_) SDL_DestroyTexture(frame_);
     frame_ = makeTarget();
     stack_.clear();
     selectTarget(frame_, clip());
@@ -131,12 +129,16 @@ Renderer::TextureEntry* Renderer::entryFor(const BitmapPtr& bitmap) {
     if (bitmap->id() == lastBitmapId_) return lastEntry_;
     auto it = textures_.find(bitmap->id());
     if (it == textures_.end()) {
+        const std::uint8_t* pixels = bitmap->data();
+        if (!pixels) return nullptr;
         SDL_Texture* texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                               bitmap->width(), bitmap->height());
         if (!texture) return nullptr;
-        SDL_UpdateTexture(texture, nullptr, bitmap->data(), bitmap->width() * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels, bitmap->width() * 4);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        // The texture has them now: a picture from a file need not keep a second copy.
+        bitmap->releasePixels();
         it = textures_.emplace(bitmap->id(), TextureEntry{bitmap, texture, false}).first;
     }
     lastBitmapId_ = bitmap->id();
@@ -390,10 +392,14 @@ void Renderer::finish() {
 
 std::shared_ptr<Bitmap> Renderer::readPixels() {
     flush();
-    return Bitmap::fromWriter(width_, height_, [&](std::uint8_t* rgba) {
-        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) ==
-               0;
+    auto frame = Bitmap::fromWriter(width_, height_, [&](std::uint8_t* rgba) {
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba,
+                                    width_ * 4) == 0;
     });
+    // Frames that are read back are drawn into an RGBA target from the next one on: the
+    // window's pixels come back converted and flipped row by row.
+    if (mode_ == Mode::Offscreen && !frame_ && stack_.empty()) makeFrameTarget();
+    return frame;
 }
 
 }  // namespace platform
