@@ -393,8 +393,8 @@ void Renderer::finish() {
 std::shared_ptr<Bitmap> Renderer::readPixels() {
     flush();
     auto frame = Bitmap::fromWriter(width_, height_, [&](std::uint8_t* rgba) {
-        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba,
-                                    width_ * 4) == 0;
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) ==
+               0;
     });
     // Frames that are read back are drawn into an RGBA target from the next one on: the
     // window's pixels come back converted and flipped row by row.
