@@ -80,6 +80,12 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
         throw sdlError("no renderer");
     }
     refreshOutputSize();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "opengles2") {
+        glReadPixels_ =
+            reinterpret_cast<decltype(glReadPixels_)>(SDL_GL_GetProcAddress("glReadPixels"));
+        glGetError_ = reinterpret_cast<decltype(glGetError_)>(SDL_GL_GetProcAddress("glGetError"));
+    }
 }
 
 Renderer::~Renderer() {
@@ -393,6 +399,7 @@ void Renderer::finish() {
 std::shared_ptr<Bitmap> Renderer::readPixels() {
     flush();
     auto frame = Bitmap::fromWriter(width_, height_, [&](std::uint8_t* rgba) {
+        if (readFrameDirectly(rgba)) return true;
         return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) ==
                0;
     });
@@ -400,6 +407,18 @@ std::shared_ptr<Bitmap> Renderer::readPixels() {
     // window's pixels come back converted and flipped row by row.
     if (mode_ == Mode::Offscreen && !frame_ && stack_.empty()) makeFrameTarget();
     return frame;
+}
+
+bool Renderer::readFrameDirectly(std::uint8_t* rgba) {
+    // Only the RGBA frame target, which SDL keeps bound while it is the target: its rows come
+    // top first and need no conversion.
+    if (!glReadPixels_ || !glGetError_ || !frame_ || !stack_.empty()) return false;
+    constexpr unsigned kRgba = 0x1908, kUnsignedByte = 0x1401;
+    SDL_RenderFlush(renderer_);
+    for (int i = 0; i < 8 && glGetError_() != 0; ++i) {
+    }
+    glReadPixels_(0, 0, width_, height_, kRgba, kUnsignedByte, rgba);
+    return glGetError_() == 0;
 }
 
 }  // namespace platform

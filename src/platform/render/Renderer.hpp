@@ -124,6 +124,7 @@ private:
     void makeFrameTarget();
     void copyRect(SDL_Texture* texture, const PixelRect& rect, Blend blend);
     void releaseLayers();
+    bool readFrameDirectly(std::uint8_t* rgba);
 
     Mode mode_;
     SDL_Window* window_ = nullptr;
@@ -145,8 +146,12 @@ private:
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;
 
-    SDL_Texture* frame_ = nullptr;  // offscreen: the frame everything is drawn into
-    std::vector<Layer> layers_;     // pool, by depth
+    SDL_Texture* frame_ = nullptr;  // offscreen, once frames are read back: the frame
+    // OpenGL's own read-back, straight into the bitmap (SDL reads into a buffer of its own and
+    // copies from there); null where the renderer is not OpenGL ES.
+    void (*glReadPixels_)(int, int, int, int, unsigned, unsigned, void*) = nullptr;
+    unsigned (*glGetError_)() = nullptr;
+    std::vector<Layer> layers_;  // pool, by depth
     std::vector<Level> stack_;
 };
 
