@@ -153,7 +153,7 @@ Renderer::TextureEntry* Renderer::entryFor(const BitmapPtr& bitmap) {
 }
 
 void Renderer::sweepTextures() {
-    flush();
+    endBatch();
     lastBitmapId_ = 0;
     lastEntry_ = nullptr;
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -164,6 +164,15 @@ void Renderer::sweepTextures() {
             ++it;
         }
     }
+}
+
+void Renderer::endBatch() {
+    // Textures are about to go: a new one may come at the same address, so no batch may be
+    // taken for the one before.
+    flush();
+    batchTexture_ = nullptr;
+    batchEntry_ = nullptr;
+    batchBlend_ = Blend::Normal;
 }
 
 void Renderer::setBatch(SDL_Texture* texture, TextureEntry* entry, Blend blend) {
@@ -319,6 +328,7 @@ SDL_Texture* Renderer::makeTarget() {
 }
 
 void Renderer::releaseLayers() {
+    endBatch();
     for (auto& layer : layers_) {
         SDL_DestroyTexture(layer.content);
         if (layer.mask) SDL_DestroyTexture(layer.mask);

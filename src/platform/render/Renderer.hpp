@@ -113,6 +113,7 @@ private:
     TextureEntry* entryFor(const BitmapPtr& bitmap);
     void sweepTextures();
     void setBatch(SDL_Texture* texture, TextureEntry* entry, Blend blend);
+    void endBatch();
     void sampleNearest(TextureEntry& entry, bool nearest);
     bool visible(const RenderVertex* vertices, int vertexCount, Blend blend) const;
     bool mapsTexelsToPixels(const RenderVertex (&corners)[4], const Bitmap& texture) const;

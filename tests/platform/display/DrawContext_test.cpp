@@ -55,6 +55,18 @@ void drawPlainly(DrawContext& context, const DisplayObject& object, const Affine
     renderer.popLayer();
 }
 
+// The whole stage drawn plainly, read back.
+std::shared_ptr<Bitmap> drawStagePlainly(TestApp& app) {
+    Renderer& renderer = app.renderer();
+    renderer.beginFrame(0, 0, 0);
+    const auto& m = app.stage().metrics();
+    DrawContext context(renderer, m.pixelScale);
+    for (const auto& child : display::stageGroup()->children()) {
+        drawPlainly(context, *child, m.contentToPixels(), 1.0);
+    }
+    return renderer.readPixels();
+}
+
 }  // namespace
 
 TEST(DrawContext, MaskedGroupsLookExactlyAsWhenEveryPixelIsMasked) {
@@ -89,7 +101,6 @@ TEST(DrawContext, MaskedGroupsLookExactlyAsWhenEveryPixelIsMasked) {
     TestApp app;
     // 480 x 320 pixels for the 480 x 320 content units: masks are sampled texel for pixel too.
     app.enableDisplay(480, 320);
-    Renderer& renderer = app.renderer();
     auto backdrop = display::newRect(nullptr, 0, 0, 480, 320);
     backdrop->setFill(display::newGradient({30, 60, 90}, {200, 180, 40}, "right"));
     const auto art = fixtures::bitmap(32, 32, [](int x, int y) {
@@ -116,14 +127,7 @@ TEST(DrawContext, MaskedGroupsLookExactlyAsWhenEveryPixelIsMasked) {
         group->setMaskRotation(c.maskRotation);
 
         const auto bounded = app.drawFrame();
-        renderer.beginFrame(0, 0, 0);
-        const auto& m = app.stage().metrics();
-        DrawContext context(renderer, m.pixelScale);
-        for (const auto& child : display::stageGroup()->children()) {
-            drawPlainly(context, *child, m.contentToPixels(), 1.0);
-        }
-        const auto plain = renderer.readPixels();
-        EXPECT_EQ(fixtures::differingPixels(*bounded, *plain), 0) << c.what;
+        EXPECT_EQ(fixtures::differingPixels(*bounded, *drawStagePlainly(app)), 0) << c.what;
         group->removeSelf();
     }
 }
@@ -131,7 +135,6 @@ TEST(DrawContext, MaskedGroupsLookExactlyAsWhenEveryPixelIsMasked) {
 TEST(DrawContext, NestedMasksCutEachOtherExactly) {
     TestApp app;
     app.enableDisplay(480, 320);
-    Renderer& renderer = app.renderer();
     auto backdrop = display::newRect(nullptr, 0, 0, 480, 320);
     backdrop->setFillColour(20, 90, 40, 255);
     auto outer = display::newGroup();
@@ -148,13 +151,7 @@ TEST(DrawContext, NestedMasksCutEachOtherExactly) {
     display::newRect(outer, 120, 80, 60, 200)->setFillColour(0, 60, 255, 180);
 
     const auto bounded = app.drawFrame();
-    renderer.beginFrame(0, 0, 0);
-    const auto& m = app.stage().metrics();
-    DrawContext context(renderer, m.pixelScale);
-    for (const auto& child : display::stageGroup()->children()) {
-        drawPlainly(context, *child, m.contentToPixels(), 1.0);
-    }
-    EXPECT_EQ(fixtures::differingPixels(*bounded, *renderer.readPixels()), 0);
+    EXPECT_EQ(fixtures::differingPixels(*bounded, *drawStagePlainly(app)), 0);
     // Something of the inner rectangle shows where both discs overlap, nothing outside them.
     EXPECT_EQ(app.pixelAt(230, 160)[0], 255);
     EXPECT_EQ(app.pixelAt(110, 70)[1], 90);
