@@ -5,5 +5,5 @@ function(zorvane_warnings target)
         -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
         # GCC 12's optimiser reports uninitialised values and overlapping copies inside
         # std::variant and std::string that cannot happen (false positives of its inliner).
-        $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized -Wno-restrict>)
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized -Wno-restrict>)
 endfunction()

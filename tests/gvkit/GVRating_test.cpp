@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
-#include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/StoreRating.hpp"
 #include "platform/services/SystemServices.hpp"
+#include "support/DeviceRuns.hpp"
 #include "support/TestApp.hpp"
 
 using gv::Table;
@@ -26,12 +25,11 @@ using gv::Value;
 namespace {
 
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kFirstStart = 1'800'000'000;
 
 enum Button { Rate = 1, Later = 2, Never = 3 };
 
-// Runs of the application on one device: each start is a fresh application over the documents
-// the previous run left behind.
+// Runs of the application on one device with the rating configured; `configure` adjusts the
+// rating's configuration at every start.
 class Device {
 public:
     explicit Device(std::function<void(TablePtr&)> configure = {})
@@ -39,22 +37,31 @@ public:
 
     // Starts the application `day` days after the first start and counts the start.
     testing_support::TestApp& start(double day = 0, bool amazon = false) {
-        stop();
-        app_.emplace();
-        if (settings_) {
-            platform::Files::writeText(app_->documentsDirectory() / gv::GVSettingsFile::kFileName,
-                                       *settings_);
-        }
-        app_->clock().setEpochStart(kFirstStart + static_cast<std::int64_t>(day * kDay));
+        amazon_ = amazon;
+        return runs_.start(testing_support::DeviceRuns::kFirstStart +
+                           static_cast<std::int64_t>(day * kDay));
+    }
+    void resume() { app().runtime().raiseSystemEvent("applicationResume"); }
+
+    std::shared_ptr<gv::GVRating> rating() {
+        return platform::requireAs<gv::GVRating>("gvkit.GVRating");
+    }
+    testing_support::TestApp& app() { return runs_.app(); }
+    platform::RecordingStoreRating& storeRating() { return *rating_; }
+    int promptsShown() { return static_cast<int>(app().alerts().shown().size()); }
+    bool answer(Button button) { return app().alerts().press(button); }
+
+private:
+    void configureRun(testing_support::TestApp& app) {
         rating_ = std::make_shared<platform::RecordingStoreRating>(false);
-        app_->runtime().setService<platform::StoreRating>(rating_);
-        app_->runtime().setService<platform::ServiceSettings>(
+        app.runtime().setService<platform::StoreRating>(rating_);
+        app.runtime().setService<platform::ServiceSettings>(
             std::make_shared<platform::ServiceSettings>(
                 platform::ServiceSettings::fixedEnvironment(
                     {{"ZORVANE_AMAZON_STORE_HOST", "https://store.example.org/"}}),
                 std::nullopt));
-        gv::setGlobal("GVStore", amazon ? Table::of({{"amazon", true}, {"google", true}})
-                                        : Table::of({{"google", true}}));
+        gv::setGlobal("GVStore", amazon_ ? Table::of({{"amazon", true}, {"google", true}})
+                                         : Table::of({{"google", true}}));
         gv::setGlobal("configGV", Table::of({{"appstoreID", "123456"},
                                              {"androidBundle", "org.example.game fun"}}));
         auto config = Table::of({
@@ -68,32 +75,12 @@ public:
         gv::setGlobal("configGVRating", config);
         platform::require("gvkit.GVAnalytics");
         rating();
-        app_->runtime().raiseSystemEvent("applicationStart");
-        return *app_;
     }
-    // Ends the run as the application does, saving on the way out.
-    void stop() {
-        if (!app_) return;
-        app_->runtime().raiseSystemEvent("applicationExit");
-        settings_ =
-            platform::Files::readText(app_->documentsDirectory() / gv::GVSettingsFile::kFileName);
-        app_.reset();
-    }
-    void resume() { app_->runtime().raiseSystemEvent("applicationResume"); }
 
-    std::shared_ptr<gv::GVRating> rating() {
-        return platform::requireAs<gv::GVRating>("gvkit.GVRating");
-    }
-    testing_support::TestApp& app() { return *app_; }
-    platform::RecordingStoreRating& storeRating() { return *rating_; }
-    int promptsShown() { return static_cast<int>(app_->alerts().shown().size()); }
-    bool answer(Button button) { return app_->alerts().press(button); }
-
-private:
     std::function<void(TablePtr&)> configure_;
-    std::optional<testing_support::TestApp> app_;
-    std::optional<std::string> settings_;
+    bool amazon_ = false;
     std::shared_ptr<platform::RecordingStoreRating> rating_;
+    testing_support::DeviceRuns runs_{[this](testing_support::TestApp& app) { configureRun(app); }};
 };
 
 std::vector<std::string> analyticsEvents(testing_support::TestApp& app) {

@@ -16,7 +16,9 @@ class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
+class RecordingAccelerometerSource;
 class RecordingAudioBackend;
+class RecordingWebPopup;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -58,6 +60,8 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingWebPopup& webPopup();
+    platform::RecordingAccelerometerSource& accelerometer();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -30,9 +30,12 @@ void ScreenCredits::sceneEvent(const gv::TablePtr& event) {
 
 void ScreenCredits::create() {
     const std::string folder(creditsScreenResourcesFolder);
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, folder + "Credits-sheet.png",
                          gv::Value(std::string(creditsScreenResourcesPath) + "Credits-sheet"));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     background_ = navigation::addBackdrop(view(), folder + "credits.jpg");

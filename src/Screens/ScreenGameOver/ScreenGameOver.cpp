@@ -132,10 +132,13 @@ double ScreenGameOver::countPlay() {
 }
 
 void ScreenGameOver::build(double highscore, double coins) {
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, std::string(gameOverResourcesFolder) + "GameOver-sheet.png",
                          gv::Value(gv::GVUtil::scaledImageSheet(std::string(gameOverResourcesPath) +
                                                                 "GameOver-sheet")));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     if (const auto background =

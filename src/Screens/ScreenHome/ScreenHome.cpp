@@ -102,9 +102,12 @@ void ScreenHome::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenHome::create() {
-    const auto [style, sheet, info] = SceneSheet::load(
+    const SceneSheet scene = SceneSheet::load(
         kModule, std::string(homeScreenResourcesFolder) + "home.png",
         gv::Value(gv::GVUtil::scaledImageSheet(std::string(homeScreenResourcesPath) + "home")));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     // The street, seen only through the light.

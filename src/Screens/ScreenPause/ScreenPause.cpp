@@ -39,9 +39,12 @@ void ScreenPause::sceneEvent(const gv::TablePtr& event) {
 }
 
 void ScreenPause::create() {
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, std::string(gameResourcesFolder) + "Pause-sheet.png",
                          gv::Value(std::string(gameResourcesPath) + "Pause-sheet"));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
     const double centerX = screen.centerX;
     const double centerY = screen.centerY;

@@ -122,9 +122,12 @@ void ScreenPregame::reset() {
 
 void ScreenPregame::create() {
     reset();
-    const auto [style, sheet, info] = SceneSheet::load(
+    const SceneSheet scene = SceneSheet::load(
         kModule, std::string(pregameResourcesFolder) + "pregame.png",
         gv::Value(gv::GVUtil::scaledImageSheet(std::string(pregameResourcesPath) + "pregame")));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     auto background =

@@ -27,7 +27,7 @@ std::shared_ptr<gv::GVLocalNotifications> notifications() {
 }  // namespace
 
 ScreenSettings::ScreenSettings()
-    : backKey_([this] { navigation::hideOverlay("fade", kHideFade); }) {}
+    : backKey_([] { navigation::hideOverlay("fade", kHideFade); }) {}
 
 void ScreenSettings::sceneEvent(const gv::TablePtr& event) {
     backKey_.followScene(event);
@@ -46,9 +46,12 @@ void ScreenSettings::sceneEvent(const gv::TablePtr& event) {
 
 void ScreenSettings::create() {
     const std::string folder(optionsResourcesFolder);
-    const auto [style, sheet, info] =
+    const SceneSheet scene =
         SceneSheet::load(kModule, folder + "Options-sheet.png",
                          gv::Value(std::string(optionsResourcesPath) + "Options-sheet"));
+    const auto& style = scene.style;
+    const auto& sheet = scene.sheet;
+    const auto& info = scene.info;
     const auto screen = game::screen();
 
     // Nothing beneath the overlay reacts while it is shown.

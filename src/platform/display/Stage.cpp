@@ -61,7 +61,8 @@ Point DisplayMetrics::pixelToContent(double px, double py) const {
 Stage::Stage(Runtime& runtime)
     : runtime_(runtime),
       root_(Group::create()),
-      touches_(std::make_unique<TouchInput>(runtime, root_)) {
+      nativeLayer_(Group::create()),
+      touches_(std::make_unique<TouchInput>(runtime, root_, nativeLayer_)) {
     configure(ContentSettings{});
     spriteStep_ = runtime_.addFrameStep(FramePhase::Tweens, [this] { updateSprites(); });
 }
@@ -101,6 +102,7 @@ void Stage::draw(Renderer& renderer) const {
                                                        settings_.width, settings_.height);
     DrawContext context(renderer, m.pixelScale);
     root_->draw(context, m.contentToPixels(), 1.0);
+    nativeLayer_->draw(context, m.contentToPixels(), 1.0);
     renderer.flush();
 }
 

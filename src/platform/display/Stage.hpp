@@ -53,6 +53,10 @@ struct DisplayMetrics {
 
 // The stage: the root group every object without another parent goes into, the letterbox of the
 // content area in the output, the sprites' frame clock and touch delivery. A runtime service.
+//
+// Above the root lies the native layer: what a phone draws natively over the app (alerts, web
+// popups and views, the text box, ad panels). It is drawn after everything on the stage, so no
+// scene or overlay ever covers it, and the objects in it take the touches inside them first.
 class Stage {
 public:
     explicit Stage(Runtime& runtime);
@@ -61,6 +65,7 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     const GroupPtr& root() const { return root_; }
+    const GroupPtr& nativeLayer() const { return nativeLayer_; }
 
     // Takes the content settings (the application's `application.content` record).
     void configure(const ContentSettings& settings);
@@ -88,6 +93,7 @@ private:
 
     Runtime& runtime_;
     GroupPtr root_;
+    GroupPtr nativeLayer_;
     ContentSettings settings_;
     DisplayMetrics metrics_;
     double reportedWidth_ = 480;

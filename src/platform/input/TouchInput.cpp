@@ -37,26 +37,41 @@ bool collect(const DisplayObject& object, Point parentPoint, std::vector<Display
     return true;
 }
 
-}  // namespace
-
-TouchInput::TouchInput(Runtime& runtime, GroupPtr root)
-    : runtime_(runtime), root_(std::move(root)) {}
-
-void TouchInput::hitTest(Point content, std::vector<DisplayObject*>& out) const {
-    out.clear();
-    const auto& children = root_->children();
+// The hit objects under a point among a layer's children, topmost first.
+void collectLayer(const Group& layer, Point content, std::vector<DisplayObject*>& out) {
+    const auto& children = layer.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) collect(**it, content, out);
 }
 
-std::vector<DisplayObjectPtr> TouchInput::hitTest(double x, double y) const {
-    std::vector<DisplayObject*> raw;
-    hitTest(Point{x, y}, raw);
+std::vector<DisplayObjectPtr> shared(const std::vector<DisplayObject*>& raw) {
     std::vector<DisplayObjectPtr> out;
     out.reserve(raw.size());
     for (auto* object : raw) {
         out.push_back(std::static_pointer_cast<DisplayObject>(object->shared_from_this()));
     }
     return out;
+}
+
+}  // namespace
+
+TouchInput::TouchInput(Runtime& runtime, GroupPtr root, GroupPtr nativeLayer)
+    : runtime_(runtime), root_(std::move(root)), nativeLayer_(std::move(nativeLayer)) {}
+
+void TouchInput::hitTest(Point content, std::vector<DisplayObject*>& out) const {
+    out.clear();
+    collectLayer(*root_, content, out);
+}
+
+std::vector<DisplayObjectPtr> TouchInput::hitTest(double x, double y) const {
+    std::vector<DisplayObject*> raw;
+    hitTest(Point{x, y}, raw);
+    return shared(raw);
+}
+
+std::vector<DisplayObjectPtr> TouchInput::hitTestNative(double x, double y) const {
+    std::vector<DisplayObject*> raw;
+    if (nativeLayer_) collectLayer(*nativeLayer_, Point{x, y}, raw);
+    return shared(raw);
 }
 
 gv::TablePtr TouchInput::touchEvent(int id, const Touch& touch, const std::string& phase) const {
@@ -76,6 +91,16 @@ DisplayObjectPtr TouchInput::focusOf(const Touch& touch) const {
     if (!focused) focused = focusAll_.lock();
     if (focused && focused->isRemoved()) return nullptr;
     return focused;
+}
+
+bool TouchInput::offerToNativeLayer(const gv::TablePtr& event, const std::string& listenerName) {
+    for (const auto& object : hitTestNative(event->numberOr("x", 0), event->numberOr("y", 0))) {
+        if (object->isRemoved() || !object->hasEventListener(listenerName)) continue;
+        event->set("target", gv::Value(object));
+        if (object->dispatchEvent(event)) return true;
+    }
+    event->set("target", gv::Value());
+    return false;
 }
 
 bool TouchInput::propagate(const gv::TablePtr& event, const std::string& listenerName,
@@ -110,13 +135,14 @@ bool TouchInput::deliver(int id, const std::string& phase, double x, double y, d
     touch.time = timeMs;
     const auto event = touchEvent(id, touch, phase);
 
-    bool handled = false;
-    const auto focused = focusOf(touch);
+    bool handled = offerToNativeLayer(event, "touch");
+    const auto focused = handled ? nullptr : focusOf(touch);
     if (focused) {
         event->set("target", gv::Value(focused));
         handled = focused->dispatchEvent(event);
     }
     if (!handled) handled = propagate(event, "touch", focused.get());
+    notifyObservers(event);
 
     if (phase == "ended" || phase == "cancelled") {
         // The touch may have been replaced by a listener; look it up again.
@@ -128,6 +154,26 @@ bool TouchInput::deliver(int id, const std::string& phase, double x, double y, d
         }
     }
     return handled;
+}
+
+int TouchInput::addObserver(Observer observer) {
+    const int id = nextObserverId_++;
+    observers_.emplace_back(id, std::make_shared<Observer>(std::move(observer)));
+    return id;
+}
+
+void TouchInput::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TouchInput::notifyObservers(const gv::TablePtr& event) {
+    // A snapshot: observers may come and go while they are told; one removed meanwhile is skipped.
+    std::vector<std::pair<int, std::weak_ptr<Observer>>> snapshot;
+    snapshot.reserve(observers_.size());
+    for (const auto& [id, observer] : observers_) snapshot.emplace_back(id, observer);
+    for (const auto& [id, weak] : snapshot) {
+        if (const auto observer = weak.lock()) (*observer)(event);
+    }
 }
 
 void TouchInput::sendTap(const Touch& touch) {
@@ -142,7 +188,7 @@ void TouchInput::sendTap(const Touch& touch) {
     event->set("x", touch.x);
     event->set("y", touch.y);
     event->set("time", touch.time);
-    propagate(event, "tap", nullptr);
+    if (!offerToNativeLayer(event, "tap")) propagate(event, "tap", nullptr);
 }
 
 void TouchInput::setFocus(const DisplayObjectPtr& object, std::optional<int> id) {

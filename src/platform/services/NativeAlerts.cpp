@@ -53,8 +53,10 @@ int DesktopAlerts::show(const Alert& alert, Listener listener) {
     print("Alert: " + alert.title + " - " + alert.message + buttons);
 
     const int id = nextId_++;
-    const auto& metrics = runtime_.service<Stage>().metrics();
-    auto group = display::newGroup();
+    auto& stage = runtime_.service<Stage>();
+    const auto& metrics = stage.metrics();
+    // In the native layer: no scene or overlay that arrives later covers the alert.
+    auto group = display::newGroup(stage.nativeLayer());
     auto dimmer = display::newRect(group, metrics.screenOriginX, metrics.screenOriginY,
                                    metrics.actualContentWidth, metrics.actualContentHeight);
     dimmer->setFill(Colour{0, 0, 0, 255});

@@ -34,8 +34,9 @@ public:
     virtual void cancel(int id) = 0;
 };
 
-// On the desktop: a modal panel drawn in the game over everything, with a button per choice;
-// the screen behind it takes no touches while it shows. The alert is also printed on the console.
+// On the desktop: a modal panel drawn in the stage's native layer over everything, with a button
+// per choice; the screen behind it takes no touches while it shows. The alert is also printed on
+// the console.
 class DesktopAlerts final : public NativeAlerts,
                             public std::enable_shared_from_this<DesktopAlerts> {
 public:

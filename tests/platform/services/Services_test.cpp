@@ -4,6 +4,7 @@
 #include "platform/core/Json.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
+#include "platform/input/TouchInput.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/LocalNotifications.hpp"
 #include "platform/services/NativeAlerts.hpp"
@@ -195,7 +196,7 @@ TEST(NativeAlerts, TheDesktopDrawsAPanelWhoseButtonsAnswer) {
     EXPECT_TRUE(app.printedLine("Alert: Push Alert - Hello there [Close] [View]"));
     const auto panel = desktop->panel(id);
     ASSERT_TRUE(panel);
-    EXPECT_EQ(platform::display::stageGroup()->children().back(), panel);
+    EXPECT_EQ(app.stage().nativeLayer()->children().back(), panel);
     const auto buttons = buttonsOf(panel);
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->getLabel(), "Close");
@@ -226,8 +227,43 @@ TEST(NativeAlerts, ManyButtonsStackAndACancelledAlertAnswersNothing) {
     EXPECT_LT(centreOf(buttons[1]).y, centreOf(buttons[2]).y);
     desktop->cancel(id);
     EXPECT_FALSE(desktop->panel(id));
-    EXPECT_EQ(platform::display::stageGroup()->numChildren(), 0u);
+    EXPECT_EQ(app.stage().nativeLayer()->numChildren(), 0u);
     EXPECT_EQ(answers, 0);
+}
+
+TEST(NativeAlerts, AnAlertStaysAboveWhatTheStageShowsAfterIt) {
+    testing_support::TestApp app;
+    app.enableDisplay();
+    auto desktop = std::make_shared<platform::DesktopAlerts>(app.runtime());
+    std::vector<int> answers;
+    const int id =
+        desktop->show({"Title", "Message", {"OK"}}, [&](int i) { answers.push_back(i); });
+
+    // A scene or overlay arriving later: a full-screen object brought to the front of the stage,
+    // holding the focus of every touch.
+    int touchedScene = 0;
+    auto scene = platform::display::newRect(nullptr, 0, 0, 480, 320);
+    scene->setFill(platform::Colour{0, 200, 0, 255});
+    scene->toFront();
+    scene->addEventListener("touch", gv::makeFunction([&](const gv::Args&) {
+                                ++touchedScene;
+                                return Value(true);
+                            }));
+    app.stage().touches().setFocus(scene);
+
+    app.drawFrame();
+    const auto panel = desktop->panel(id);
+    const auto centre = centreOf(panel);
+    // Near the panel's left edge, clear of its texts.
+    const auto pixel =
+        app.pixelAt(centre.x - platform::DesktopAlerts::kPanelWidth / 2 + 6, centre.y);
+    EXPECT_EQ(pixel[0], 240);  // the panel's grey, not the scene's green
+    EXPECT_EQ(pixel[1], 240);
+
+    const auto ok = centreOf(buttonsOf(panel).at(0));
+    app.tap(ok.x, ok.y);
+    EXPECT_EQ(answers, std::vector<int>{1});
+    EXPECT_EQ(touchedScene, 0);
 }
 
 TEST(RemoteNotifications, EventsReachTheGlobalDispatcher) {
