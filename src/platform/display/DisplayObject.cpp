@@ -292,16 +292,8 @@ void DisplayObject::draw(DrawContext& context, const Affine& parentToPixels,
         drawContent(context, toPixels, alpha);
         return;
     }
-    // Masked: draw into a layer, multiply the layer by the mask's alpha, then compose it.
-    Renderer& renderer = context.renderer();
-    renderer.pushLayer();
-    drawContent(context, toPixels, alpha);
-    renderer.beginMaskLayer();
-    context.drawBitmap(toPixels * maskTransform(), mask_->alphaBitmap(),
-                       Bounds::centred(mask_->width(), mask_->height()), TextureRegion{}, Colour{},
-                       1.0, Blend::Copy);
-    renderer.applyMaskLayer();
-    renderer.popLayer();
+    context.drawMasked(*mask_, toPixels * maskTransform(),
+                       [&] { drawContent(context, toPixels, alpha); });
 }
 
 }  // namespace platform
