@@ -1,9 +1,13 @@
-// Speed of the display layer: one headless frame of 1,000 sheet images with alpha and rotation
-// at 960 x 640, and one hit-test through 1,000 objects. A frame lasts 16.7 ms at 60 fps.
+// Speed of the display layer: one headless frame of 1,000, 5,000 and 10,000 sheet images of 64
+// pixels, alpha-blended, half of them turned, linear filtering, at 960 x 640, with the whole frame
+// read back; and one hit-test through 1,000 objects. Frames are timed one by one: medianMs and its
+// share of the 16.7 ms of a frame at 60 fps, cpuMs the CPU of the whole process per frame (the
+// rasteriser's threads included).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "FrameClock.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -36,11 +40,12 @@ ImageSheetPtr makeSheet() {
                                  nullptr);
 }
 
-void DrawThousandSheetImagesAt960x640(benchmark::State& state) {
+void DrawSheetImagesAt960x640(benchmark::State& state) {
     testing_support::TestApp app;
     app.enableDisplay(960, 640);
     const auto sheet = makeSheet();
-    for (int i = 0; i < 1000; ++i) {
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
         // 64-pixel images: 32 content units at 2 pixels per unit.
         auto image =
             display::newImageRect(nullptr, sheet, static_cast<std::size_t>(i % 4 + 1), 32, 32);
@@ -49,11 +54,20 @@ void DrawThousandSheetImagesAt960x640(benchmark::State& state) {
         if (i % 2) image->setRotation(i % 360);
     }
     Renderer& renderer = app.renderer();
+    bench_support::FrameClock clock(state);
     for (auto _ : state) {
+        clock.start();
         app.stage().draw(renderer);
+        const auto frame = renderer.readPixels();
         renderer.present();
-        renderer.finish();
+        clock.stop();
+        if (!frame) {
+            state.SkipWithError("the frame could not be read back");
+            break;
+        }
+        benchmark::DoNotOptimize(frame->data());
     }
+    clock.report();
 }
 
 void HitTestThroughThousandObjects(benchmark::State& state) {
@@ -83,7 +97,14 @@ void HitTestThroughThousandObjects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DrawThousandSheetImagesAt960x640)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DrawSheetImagesAt960x640)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(2.0);
 BENCHMARK(HitTestThroughThousandObjects)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,14 @@
 // Cost of one frame of a busy round: wave 10 under way, with every kind of character on the
 // field (prisoners, the seven passers-by, the three power-up men, bombs, moths, the trash can and
-// the manhole), without drawing and drawn headless at 960 x 640. A frame lasts 16.7 ms at 60 fps;
-// the counter `percentOfFrame` is the measured frame's share of it.
+// the manhole), without drawing and drawn headless at 960 x 640. Both run the same frames from the
+// same start, so they measure the same field: `characters` is its mean size. Frames are timed one
+// by one: medianMs and its share of the 16.7 ms of a frame at 60 fps, cpuMs the CPU of the whole
+// process per frame (the rasteriser's threads included).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <set>
 
+#include "FrameClock.hpp"
 #include "Screens/ScreenGame/RoundFixture.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -14,7 +16,8 @@ using namespace round_testing;
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+// Frames per run: the same for both benchmarks, so that they see the same field.
+constexpr benchmark::IterationCount kFrames = 600;
 
 // Puts back any kind of character that has left the field, so that every kind stays on it.
 void keepEveryKindOnTheField(Round& round) {
@@ -58,20 +61,18 @@ std::unique_ptr<Round> busyRound(bool draw) {
 void runFrames(benchmark::State& state, bool draw) {
     auto round = busyRound(draw);
     std::size_t characters = 0;
-    double seconds = 0;
+    bench_support::FrameClock clock(state);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        clock.start();
         round->app.stepFrame();
         if (draw) round->app.renderer().finish();
-        const std::chrono::duration<double> frame = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(frame.count());
-        seconds += frame.count();
+        clock.stop();
         characters += round->game->itemStage()->items().size();
         keepEveryKindOnTheField(*round);
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["percentOfFrame"] = 100 * seconds / frames / kFrameSeconds;
-    state.counters["characters"] = static_cast<double>(characters) / frames;
+    clock.report();
+    state.counters["characters"] =
+        static_cast<double>(characters) / static_cast<double>(state.iterations());
 }
 
 void BusyRoundFrameWithoutDrawing(benchmark::State& state) {
@@ -84,6 +85,14 @@ void BusyRoundFrameDrawnAt960x640(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BusyRoundFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BusyRoundFrameDrawnAt960x640)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BusyRoundFrameWithoutDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(kFrames);
+BENCHMARK(BusyRoundFrameDrawnAt960x640)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(kFrames);
 BENCHMARK_MAIN();

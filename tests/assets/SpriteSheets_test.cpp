@@ -1,13 +1,18 @@
 // Every sprite-sheet descriptor against the frame catalogue the scenes rely on: names, indexes in
-// character-code order, sizes, trimmed-frame sources, the "-ipad" twins, the atlas images and the
-// animation runs that reach into their neighbours.
+// character-code order, sizes, trimmed-frame sources, the "-ipad" twins, the atlas images, the
+// padding of every frame with its own edge pixels and the animation runs that reach into their
+// neighbours.
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -251,6 +256,44 @@ TEST_P(SpriteSheet, TwinIsExactlyTwiceTheBase) {
     const auto [pngW, pngH] = pngSize(assetPath(atlas.folder + "/" + atlas.name + "-ipad.png"));
     EXPECT_EQ(pngW, twin["sheet"]["sheetContentWidth"].get<int>());
     EXPECT_EQ(pngH, twin["sheet"]["sheetContentHeight"].get<int>());
+}
+
+// Frames are drawn from their whole rectangle, so filtering at their edges reads half a texel
+// beyond them: every frame is framed by copies of its edge pixels, one base pixel wide (two in the
+// twin), the corners by its corner pixels.
+TEST_P(SpriteSheet, EveryFrameIsPaddedWithItsOwnEdgePixels) {
+    const Atlas& atlas = GetParam();
+    for (const std::string suffix : {"", "-ipad"}) {
+        SCOPED_TRACE(atlas.name + suffix);
+        const std::string base = atlas.folder + "/" + atlas.name + suffix;
+        const json d = readJson(assetPath(base + ".json"));
+        using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+        const Surface raw(IMG_Load(assetPath(base + ".png").c_str()), SDL_FreeSurface);
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        const Surface png(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                          SDL_FreeSurface);
+        ASSERT_NE(png, nullptr);
+        const auto pixel = [&](int x, int y) {
+            std::uint32_t value = 0;
+            std::memcpy(&value,
+                        static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch + x * 4, 4);
+            return value;
+        };
+        const int border = suffix.empty() ? 1 : 2;
+        int wrong = 0;
+        for (const json& f : d["sheet"]["frames"]) {
+            const int x = f["x"], y = f["y"], w = f["width"], h = f["height"];
+            for (int py = y - border; py < y + h + border; ++py) {
+                for (int px = x - border; px < x + w + border; ++px) {
+                    const bool inside = px >= x && px < x + w && py >= y && py < y + h;
+                    if (inside) continue;
+                    const int ex = std::clamp(px, x, x + w - 1), ey = std::clamp(py, y, y + h - 1);
+                    if (pixel(px, py) != pixel(ex, ey)) ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SpriteSheet, ::testing::ValuesIn(catalogue()),

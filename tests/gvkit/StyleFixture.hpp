@@ -57,7 +57,7 @@ struct StyleFixture : ::testing::Test {
     StyleFixture() {
         app.useTemporaryResources();
         const auto root = app.temporaryDirectory();
-        fixtures::writePng(root / kSheetImage, 128, 64, sheetPaint());
+        fixtures::writePng(root / kSheetImage, 128, 96, sheetPaint());
         fixtures::writePng(root / "Sheets/plate.png", 40, 20, fixtures::solid(200, 200, 200));
         fixtures::writeText(root / "assets/Sheets/tiles.json", R"({"sheet": {"frames": [
             {"x": 64, "y": 0, "width": 20, "height": 10,
@@ -65,10 +65,10 @@ struct StyleFixture : ::testing::Test {
             {"x": 96, "y": 0, "width": 32, "height": 16},
             {"x": 96, "y": 16, "width": 32, "height": 16},
             {"x": 32, "y": 0, "width": 16, "height": 16},
-            {"x": 48, "y": 0, "width": 16, "height": 16},
-            {"x": 0, "y": 32, "width": 128, "height": 32},
+            {"x": 49, "y": 33, "width": 16, "height": 16},
+            {"x": 0, "y": 64, "width": 128, "height": 32},
             {"x": 0, "y": 0, "width": 30, "height": 30}],
-            "sheetContentWidth": 128, "sheetContentHeight": 64},
+            "sheetContentWidth": 128, "sheetContentHeight": 96},
           "frameIndex": {"badge": 1, "button": 2, "buttonOver": 3, "corner": 4, "edge": 5,
                          "header": 6, "tile": 7}})");
         fixtures::writeText(root / "assets/Sheets/cells.json",
@@ -94,13 +94,15 @@ struct StyleFixture : ::testing::Test {
 private:
     static fixtures::Paint sheetPaint() {
         return [](int x, int y) -> Pixel {
-            if (y >= 32) return kHeader;
+            if (y >= 64) return kHeader;
+            // The edge piece is stretched along borders: like the frames of a real atlas, it is
+            // padded with copies of its own pixels, so that filtering at its ends stays inside.
+            if (x >= 48 && x < 66 && y >= 32 && y < 50) return kEdge;
             if (x < 30 && y < 30) {
                 const bool edge = x == 0 || y == 0 || x == 29 || y == 29;
                 return edge ? kTileEdge : kTile;
             }
             if (x >= 32 && x < 48 && y < 16) return kCorner;
-            if (x >= 48 && x < 64 && y < 16) return kEdge;
             if (x >= 64 && x < 84 && y < 10) return kBadge;
             if (x >= 96 && y < 16) return kButton;
             if (x >= 96 && y < 32) return kButtonOver;

@@ -1,6 +1,7 @@
 #include "artkit/Atlas.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,10 +13,42 @@ namespace artkit {
 
 namespace {
 
+// Base pixels between frames, and between frames and the atlas's edges: each frame's half of it
+// is filled with copies of its edge pixels.
 constexpr int kPadding = 2;
 constexpr int kJpegQuality = 88;
 
-void renderFrames(Canvas& canvas, const std::vector<FrameArt>& frames, const Packing& packing) {
+// Copies the edge pixels of a frame (in canvas pixels) `border` pixels outwards on every side, the
+// corners taking the corner pixels, so that filtering at the frame's edge only ever reads the
+// frame's own colours.
+void extrudeEdges(Canvas& canvas, int x, int y, int width, int height, int border) {
+    if (width <= 0 || height <= 0) return;
+    if (x - border < 0 || y - border < 0 || x + width + border > canvas.pixelWidth() ||
+        y + height + border > canvas.pixelHeight()) {
+        throw std::runtime_error("a frame's border leaves the atlas");
+    }
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto at = [&](int px, int py) {
+        return data + static_cast<std::ptrdiff_t>(py) * stride +
+               static_cast<std::ptrdiff_t>(px) * 4;
+    };
+    for (int row = y - border; row < y + height + border; ++row) {
+        const int fromRow = std::clamp(row, y, y + height - 1);
+        const bool insideRows = row == fromRow;
+        for (int col = x - border; col < x + width + border; ++col) {
+            if (insideRows && col == x) col = x + width;  // skip the frame itself
+            if (col >= x + width + border) break;
+            std::memcpy(at(col, row), at(std::clamp(col, x, x + width - 1), fromRow), 4);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void renderFrames(Canvas& canvas, const std::vector<FrameArt>& frames, const Packing& packing,
+                  int factor) {
     cairo_t* cr = canvas.cr();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const FrameArt& frame = frames[i];
@@ -26,6 +59,10 @@ void renderFrames(Canvas& canvas, const std::vector<FrameArt>& frames, const Pac
         if (frame.trim) cairo_translate(cr, -frame.trim->sourceX, -frame.trim->sourceY);
         frame.draw(cr);
         cairo_restore(cr);
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        extrudeEdges(canvas, packing.positions[i].x * factor, packing.positions[i].y * factor,
+                     frames[i].width * factor, frames[i].height * factor, kPadding / 2 * factor);
     }
 }
 
@@ -87,7 +124,7 @@ void writeAtlas(OutputTree& out, const std::string& folder, const std::string& n
 
     for (int factor : {1, 2}) {
         Canvas canvas(packing.width * factor, packing.height * factor, factor);
-        renderFrames(canvas, frames, packing);
+        renderFrames(canvas, frames, packing, factor);
         const std::string base = folder + "/" + name + (factor == 2 ? "-ipad" : "");
         canvas.writePng(out.file(base + ".png"));
         writeJson(out.file(base + ".json"), descriptor(frames, packing, factor));

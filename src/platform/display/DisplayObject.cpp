@@ -292,33 +292,8 @@ void DisplayObject::draw(DrawContext& context, const Affine& parentToPixels,
         drawContent(context, toPixels, alpha);
         return;
     }
-    // Masked: draw into a layer, multiply the layer by the mask's alpha, then compose it.
-    // Nothing outside the mask shows, so the layer's work is limited to the mask's pixels.
-    Renderer& renderer = context.renderer();
-    const Affine maskToPixels = toPixels * maskTransform();
-    const Bounds maskBox = Bounds::centred(mask_->width(), mask_->height());
-    const Bounds maskPixels = maskToPixels.apply(maskBox);
-    if (maskToPixels.b == 0 && maskToPixels.c == 0) {
-        // An upright mask covers exactly the pixels whose centres it holds: the layer is those
-        // pixels and the mask multiplies it in place, with no mask layer (each change of target
-        // makes the rasteriser finish what it has).
-        renderer.pushLayer(PixelArea::centredIn(maskPixels.xMin, maskPixels.yMin, maskPixels.xMax,
-                                                maskPixels.yMax));
-        drawContent(context, toPixels, alpha);
-        context.drawBitmap(maskToPixels, mask_->alphaBitmap(), maskBox, TextureRegion{}, Colour{},
-                           1.0, Blend::MultiplyAlpha);
-        renderer.popLayer();
-        return;
-    }
-    // A turned mask: the pixels of its box that it leaves out are cleared by the mask layer.
-    renderer.pushLayer(
-        PixelArea::covering(maskPixels.xMin, maskPixels.yMin, maskPixels.xMax, maskPixels.yMax));
-    drawContent(context, toPixels, alpha);
-    renderer.beginMaskLayer();
-    context.drawBitmap(maskToPixels, mask_->alphaBitmap(), maskBox, TextureRegion{}, Colour{}, 1.0,
-                       Blend::Copy);
-    renderer.applyMaskLayer();
-    renderer.popLayer();
+    context.drawMasked(*mask_, toPixels * maskTransform(),
+                       [&] { drawContent(context, toPixels, alpha); });
 }
 
 }  // namespace platform

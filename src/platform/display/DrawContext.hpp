@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/display/Colour.hpp"
 #include "platform/display/Geometry.hpp"
+#include "platform/display/Mask.hpp"
 #include "platform/render/Bitmap.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -34,6 +36,10 @@ public:
     void drawBitmap(const Affine& toPixels, const BitmapPtr& bitmap, const Bounds& box,
                     const TextureRegion& region, const Colour& tint, double alpha,
                     Blend blend = Blend::Normal);
+    // What `content` draws, seen through the mask; maskToPixels places the mask's own frame.
+    // Only the pixels the mask can show are worked on.
+    void drawMasked(const Mask& mask, const Affine& maskToPixels,
+                    const std::function<void()>& content);
 
 private:
     Renderer& renderer_;

@@ -54,12 +54,10 @@ TextureRegion ImageSheet::region(std::size_t index) const {
     const SheetFrame* f = frame(index);
     if (!f) return {};
     // Base-resolution rectangles over a picture of any resolution: the content size spans 0..1.
-    // Half a texel in from each edge, so that filtering never blends in the neighbouring frame.
-    const double insetU = picture_ ? 0.5 / picture_->width() : 0;
-    const double insetV = picture_ ? 0.5 / picture_->height() : 0;
-    return TextureRegion{f->x / contentWidth_ + insetU, f->y / contentHeight_ + insetV,
-                         (f->x + f->width) / contentWidth_ - insetU,
-                         (f->y + f->height) / contentHeight_ - insetV};
+    // The whole rectangle is drawn; sheets keep their neighbours apart by padding each frame
+    // with copies of its edge pixels, which is all that filtering at the edge reaches.
+    return TextureRegion{f->x / contentWidth_, f->y / contentHeight_,
+                         (f->x + f->width) / contentWidth_, (f->y + f->height) / contentHeight_};
 }
 
 Bounds ImageSheet::placement(std::size_t index, double width, double height) const {

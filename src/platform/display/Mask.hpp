@@ -21,11 +21,18 @@ public:
     const BitmapPtr& alphaBitmap() const { return alpha_; }
     // Whether the mask shows a point given in its own units from its centre.
     bool shows(Point p) const;
+    // The box of the pixels that show anything, in the mask's own units from its centre (its
+    // pixels are its units); empty when none does.
+    const Bounds& shownBox() const { return shownBox_; }
+    // Whether every pixel shows fully.
+    bool opaque() const { return opaque_; }
 
 private:
     BitmapPtr alpha_;
     double width_;
     double height_;
+    Bounds shownBox_;
+    bool opaque_ = true;
 };
 
 using MaskPtr = std::shared_ptr<Mask>;

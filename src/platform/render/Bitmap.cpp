@@ -21,13 +21,28 @@ std::atomic<std::size_t>& liveBytes() {
 }
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)), id_(nextBitmapId()) {
-    liveBytes() += pixels_.size();
+Bitmap::Bitmap(int width, int height)
+    : width_(width),
+      height_(height),
+      pixels_(std::make_unique_for_overwrite<std::uint8_t[]>(byteCount())),
+      id_(nextBitmapId()) {
+    liveBytes() += byteCount();
 }
 
 Bitmap::~Bitmap() {
-    liveBytes() -= pixels_.size();
+    liveBytes() -= byteCount();
+}
+
+std::size_t Bitmap::byteCount() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+}
+
+std::shared_ptr<Bitmap> Bitmap::fromWriter(int width, int height,
+                                           const std::function<bool(std::uint8_t*)>& write) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto bitmap = std::shared_ptr<Bitmap>(new Bitmap(width, height));
+    if (!write(bitmap->pixels_.get())) return nullptr;
+    return bitmap;
 }
 
 std::size_t Bitmap::liveBitmapBytes() {
@@ -40,7 +55,24 @@ std::shared_ptr<Bitmap> Bitmap::load(const std::filesystem::path& file, std::str
         if (error) *error = IMG_GetError();
         return nullptr;
     }
-    return fromSurface(surface);
+    auto bitmap = fromSurface(surface);
+    if (bitmap) bitmap->source_ = file;
+    return bitmap;
+}
+
+const std::uint8_t* Bitmap::data() const {
+    if (!pixels_ && !source_.empty()) {
+        // Read the file again; a file that has gone or changed its size gives nothing.
+        const auto again = load(source_, nullptr);
+        if (again && again->width_ == width_ && again->height_ == height_) {
+            pixels_ = std::move(again->pixels_);
+        }
+    }
+    return pixels_.get();
+}
+
+void Bitmap::releasePixels() const {
+    if (!source_.empty()) pixels_.reset();
 }
 
 std::shared_ptr<Bitmap> Bitmap::decode(std::string_view bytes, std::string* error) {
@@ -59,22 +91,22 @@ std::shared_ptr<Bitmap> Bitmap::decode(std::string_view bytes, std::string* erro
 
 std::shared_ptr<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) return nullptr;
-    const int w = rgba->w, h = rgba->h;
-    const auto rowBytes = static_cast<std::size_t>(w) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    rowBytes);
+    // Straight into the bitmap where SDL can convert the pixels as they are; palettes and colour
+    // keys go through a converted copy of the surface.
+    const Uint32 format = surface->format->format;
+    if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_HasColorKey(surface)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        return rgba ? fromSurface(rgba) : nullptr;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return std::shared_ptr<Bitmap>(new Bitmap(w, h, std::move(pixels)));
+    SDL_LockSurface(surface);
+    auto bitmap = fromWriter(surface->w, surface->h, [&](std::uint8_t* pixels) {
+        return SDL_ConvertPixels(surface->w, surface->h, format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, pixels, surface->w * 4) == 0;
+    });
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return bitmap;
 }
 
 std::shared_ptr<Bitmap> Bitmap::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -82,11 +114,14 @@ std::shared_ptr<Bitmap> Bitmap::fromPixels(int width, int height, std::vector<st
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return nullptr;
     }
-    return std::shared_ptr<Bitmap>(new Bitmap(width, height, std::move(rgba)));
+    return fromWriter(width, height, [&](std::uint8_t* pixels) {
+        std::memcpy(pixels, rgba.data(), rgba.size());
+        return true;
+    });
 }
 
 Bitmap::Pixel Bitmap::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Pixel{0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !data()) return Pixel{0, 0, 0, 0};
     const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                      static_cast<std::size_t>(x)) *
                     4;
@@ -94,20 +129,25 @@ Bitmap::Pixel Bitmap::pixel(int x, int y) const {
 }
 
 std::shared_ptr<Bitmap> Bitmap::luminanceAsAlpha() const {
-    std::vector<std::uint8_t> out(pixels_.size());
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        const double luminance =
-            0.299 * pixels_[i] + 0.587 * pixels_[i + 1] + 0.114 * pixels_[i + 2];
-        out[i] = out[i + 1] = out[i + 2] = 255;
-        out[i + 3] = static_cast<std::uint8_t>(luminance * pixels_[i + 3] / 255.0 + 0.5);
-    }
-    return std::shared_ptr<Bitmap>(new Bitmap(width_, height_, std::move(out)));
+    const std::uint8_t* in = data();
+    if (!in) return nullptr;
+    return fromWriter(width_, height_, [&](std::uint8_t* out) {
+        for (std::size_t i = 0; i < byteCount(); i += 4) {
+            const double luminance = 0.299 * in[i] + 0.587 * in[i + 1] + 0.114 * in[i + 2];
+            out[i] = out[i + 1] = out[i + 2] = 255;
+            out[i + 3] = static_cast<std::uint8_t>(luminance * in[i + 3] / 255.0 + 0.5);
+        }
+        return true;
+    });
 }
 
 bool Bitmap::savePNG(const std::filesystem::path& file, std::string* error) const {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
-                                           height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!data()) {
+        if (error) *error = "the picture's file can no longer be read";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.get(), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = SDL_GetError();
         return false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,10 @@ struct SDL_Surface;
 
 namespace platform {
 
-// An immutable RGBA picture in memory (8 bits per channel, rows top to bottom, no padding). The
-// renderer makes its texture on first use; hit-testing of masks reads its pixels.
+// An immutable RGBA picture (8 bits per channel, rows top to bottom, no padding). The renderer
+// makes its texture on first use; hit-testing of masks reads its pixels. A picture read from a
+// file lets its pixels go once they are a texture and reads them from the file again when they
+// are asked for.
 class Bitmap {
 public:
     using Pixel = std::array<std::uint8_t, 4>;
@@ -26,6 +29,10 @@ public:
     static std::shared_ptr<Bitmap> fromSurface(SDL_Surface* surface);
     static std::shared_ptr<Bitmap> fromPixels(int width, int height,
                                               std::vector<std::uint8_t> rgba);
+    // A bitmap whose pixels the writer fills in (width * height * 4 bytes, left as they come
+    // until then); nothing when the size is not positive or the writer fails.
+    static std::shared_ptr<Bitmap> fromWriter(int width, int height,
+                                              const std::function<bool(std::uint8_t*)>& write);
 
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
@@ -33,9 +40,14 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint8_t* data() const { return pixels_.data(); }
+    // The pixels; null only when a picture that let them go cannot read its file again.
+    const std::uint8_t* data() const;
     // The pixel at (x, y); transparent black outside the picture.
     Pixel pixel(int x, int y) const;
+    // Lets the pixels of a picture read from a file go (the renderer does, once they are a
+    // texture); other bitmaps keep theirs.
+    void releasePixels() const;
+    bool holdsPixels() const { return pixels_ != nullptr; }
     // A serial number, unique for the run: the renderer's key for the texture.
     std::uint64_t id() const { return id_; }
 
@@ -48,11 +60,14 @@ public:
     static std::size_t liveBitmapBytes();
 
 private:
-    Bitmap(int width, int height, std::vector<std::uint8_t> rgba);
+    Bitmap(int width, int height);
+    std::size_t byteCount() const;
 
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    // The pixels of a picture read from a file are a copy of the file, dropped and read again.
+    mutable std::unique_ptr<std::uint8_t[]> pixels_;
+    std::filesystem::path source_;
     std::uint64_t id_;
 };
 

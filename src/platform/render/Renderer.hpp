@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Bitmap.hpp"
+#include "platform/render/PixelRect.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,19 +23,6 @@ struct RenderVertex {
     float u, v;
 };
 
-// A rectangle of output pixels.
-struct PixelArea {
-    int x = 0, y = 0, width = 0, height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    // The whole pixels that the box from (x0, y0) to (x1, y1) touches; nothing when it is empty
-    // or not a number.
-    static PixelArea covering(double x0, double y0, double x1, double y1);
-    // The pixels whose centres lie inside the box (a centre on an edge is left out).
-    static PixelArea centredIn(double x0, double y0, double x1, double y1);
-    PixelArea intersection(const PixelArea& other) const;
-};
-
 // How a draw combines with what is already in the target.
 enum class Blend {
     Normal,         // straight alpha over
@@ -44,8 +32,14 @@ enum class Blend {
 };
 
 // The SDL_Renderer over OpenGL ES 2: a resizable window, or an offscreen surface through SDL's
-// "offscreen" video driver (EGL and Mesa's software rasteriser, no display needed). Draw calls with
-// the same texture and blend mode are batched into one geometry call.
+// "offscreen" video driver (EGL and Mesa's software rasteriser, no display needed). Offscreen, the
+// frame is drawn into an RGBA target, which reads back without conversion. Draw calls with the
+// same texture and blend mode are batched into one geometry call.
+//
+// Everything the renderer leaves out is left out exactly: geometry outside the pixels drawing can
+// reach, transparent geometry under normal blending, layer pixels no mask can show. A batch whose
+// quads all map texels one to one onto whole pixels, unturned, is sampled nearest, which gives the
+// picture linear filtering gives there for less work.
 class Renderer {
 public:
     enum class Mode { Window, Offscreen };
@@ -71,13 +65,16 @@ public:
     void drawQuad(const BitmapPtr& texture, const RenderVertex (&corners)[4],
                   Blend blend = Blend::Normal);
 
-    // Offscreen layers for masking, one per nesting depth, each as large as the output. Drawing
-    // goes to the layer on top of the stack, or to the output when the stack is empty.
-    void pushLayer();
-    // A layer of which only the area (within the layer below) is cleared, drawn and composed:
-    // a masked group's work is the size of its mask, not of the output.
-    void pushLayer(PixelArea area);
-    // Multiplies the top layer by the alpha of the mask layer underneath the mask draw, see .cpp.
+    // The pixels drawing can reach now: the top layer's bounds, or the whole output.
+    PixelRect clip() const;
+
+    // Offscreen layers for masking, one per nesting depth, each as large as the output but used
+    // only inside its bounds (cut to the bounds of the layer below): cleared there, drawing
+    // clipped to them, composed from them. Drawing goes to the layer on top of the stack, or to
+    // the output when the stack is empty.
+    void pushLayer(const PixelRect& bounds);
+    void pushLayer() { pushLayer(clip()); }
+    // Multiplies the top layer by the alpha of what is drawn between these two calls, see .cpp.
     void beginMaskLayer();
     void applyMaskLayer();
     // Pops the top layer and draws it (premultiplied) into the one below.
@@ -86,6 +83,7 @@ public:
 
     // Finishes pending draws.
     void flush();
+    // Shows the frame in the window; offscreen, hands the frame's draws to the rasteriser.
     void present();
     // Waits until everything drawn so far is in the output (reads one pixel back).
     void finish();
@@ -93,27 +91,41 @@ public:
     std::shared_ptr<Bitmap> readPixels();
     // Number of frames begun.
     std::uint64_t frameCount() const { return frames_; }
+    // Geometry calls handed to SDL so far, and draws left out because they could not be seen.
+    std::uint64_t geometryCalls() const { return geometryCalls_; }
+    std::uint64_t culledDraws() const { return culledDraws_; }
 
 private:
     struct TextureEntry {
         std::weak_ptr<const Bitmap> bitmap;
         SDL_Texture* texture = nullptr;
+        bool nearest = false;
     };
     struct Layer {
         SDL_Texture* content = nullptr;
         SDL_Texture* mask = nullptr;
     };
+    struct Level {
+        SDL_Texture* target = nullptr;
+        PixelRect bounds;
+    };
 
-    SDL_Texture* textureFor(const BitmapPtr& bitmap);
+    TextureEntry* entryFor(const BitmapPtr& bitmap);
     void sweepTextures();
-    void setBatch(SDL_Texture* texture, Blend blend);
-    void selectTarget(SDL_Texture* target);
+    void setBatch(SDL_Texture* texture, TextureEntry* entry, Blend blend);
+    void endBatch();
+    void sampleNearest(TextureEntry& entry, bool nearest);
+    bool visible(const RenderVertex* vertices, int vertexCount, Blend blend) const;
+    bool mapsTexelsToPixels(const RenderVertex (&corners)[4], const Bitmap& texture) const;
+    void append(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
+    SDL_Texture* baseTarget() const { return frame_; }
+    void selectTarget(SDL_Texture* target, const PixelRect& clip);
+    void clearRect(const PixelRect& rect);
     SDL_Texture* makeTarget();
-    // Draws the texture's pixels of the area onto the same pixels of the target.
-    void drawArea(SDL_Texture* texture, Blend blend, const PixelArea& area);
-    void clearArea(const PixelArea& area);
-    PixelArea outputArea() const { return PixelArea{0, 0, width_, height_}; }
+    void makeFrameTarget();
+    void copyRect(SDL_Texture* texture, const PixelRect& rect, Blend blend);
     void releaseLayers();
+    bool readFrameDirectly(std::uint8_t* rgba);
 
     Mode mode_;
     SDL_Window* window_ = nullptr;
@@ -121,23 +133,27 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t geometryCalls_ = 0;
+    std::uint64_t culledDraws_ = 0;
 
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
     std::uint64_t lastBitmapId_ = 0;
-    SDL_Texture* lastTexture_ = nullptr;
+    TextureEntry* lastEntry_ = nullptr;
 
     SDL_Texture* batchTexture_ = nullptr;
+    TextureEntry* batchEntry_ = nullptr;
     Blend batchBlend_ = Blend::Normal;
+    bool batchExact_ = true;
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;
 
+    SDL_Texture* frame_ = nullptr;  // offscreen, once frames are read back: the frame
+    // OpenGL's own read-back, straight into the bitmap (SDL reads into a buffer of its own and
+    // copies from there); null where the renderer is not OpenGL ES.
+    void (*glReadPixels_)(int, int, int, int, unsigned, unsigned, void*) = nullptr;
+    unsigned (*glGetError_)() = nullptr;
     std::vector<Layer> layers_;  // pool, by depth
-    struct OpenLayer {
-        SDL_Texture* content = nullptr;
-        PixelArea area;
-    };
-    std::vector<OpenLayer> stack_;
-    bool drawingMask_ = false;
+    std::vector<Level> stack_;
 };
 
 }  // namespace platform

@@ -13,14 +13,6 @@ std::uint8_t channel(double v) {
 
 }  // namespace
 
-PixelRect PixelRect::intersection(const PixelRect& other) const {
-    const int left = std::max(x, other.x);
-    const int top = std::max(y, other.y);
-    const int right = std::min(x + width, other.x + other.width);
-    const int bottom = std::min(y + height, other.y + other.height);
-    return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 PageCanvas::PageCanvas(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
@@ -28,11 +20,11 @@ PageCanvas::PageCanvas(int width, int height)
 
 PixelRect PageCanvas::clip() const {
     const PixelRect whole{0, 0, width_, height_};
-    return clips_.empty() ? whole : clips_.back().intersection(whole);
+    return clips_.empty() ? whole : clips_.back().intersect(whole);
 }
 
 void PageCanvas::pushClip(const PixelRect& rect) {
-    clips_.push_back(rect.intersection(clip()));
+    clips_.push_back(rect.intersect(clip()));
 }
 
 void PageCanvas::popClip() {
@@ -68,7 +60,7 @@ void PageCanvas::blend(std::size_t index, double r, double g, double b, double a
 }
 
 void PageCanvas::fillRect(const PixelRect& rect, const Colour& colour) {
-    const PixelRect area = rect.intersection(clip());
+    const PixelRect area = rect.intersect(clip());
     if (area.empty() || colour.a <= 0) return;
     const double a = colour.a / 255.0;
     for (int y = area.y; y < area.y + area.height; ++y) {
@@ -82,7 +74,7 @@ void PageCanvas::fillRect(const PixelRect& rect, const Colour& colour) {
 }
 
 void PageCanvas::drawBitmap(const Bitmap& bitmap, const PixelRect& place) {
-    const PixelRect area = place.intersection(clip());
+    const PixelRect area = place.intersect(clip());
     if (area.empty() || bitmap.width() <= 0 || bitmap.height() <= 0) return;
     const double sx = static_cast<double>(bitmap.width()) / place.width;
     const double sy = static_cast<double>(bitmap.height()) / place.height;
@@ -125,7 +117,7 @@ void PageCanvas::drawBitmap(const Bitmap& bitmap, const PixelRect& place) {
 
 void PageCanvas::drawCoverage(const Bitmap& coverage, int x, int y, const Colour& colour) {
     const PixelRect place{x, y, coverage.width(), coverage.height()};
-    const PixelRect area = place.intersection(clip());
+    const PixelRect area = place.intersect(clip());
     if (area.empty()) return;
     const double alpha = colour.a / 255.0;
     for (int row = area.y; row < area.y + area.height; ++row) {

@@ -5,19 +5,9 @@
 
 #include "platform/display/Colour.hpp"
 #include "platform/render/Bitmap.hpp"
+#include "platform/render/PixelRect.hpp"
 
 namespace platform {
-
-// A whole-pixel rectangle.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    PixelRect intersection(const PixelRect& other) const;
-};
 
 // The picture a page is painted into, in memory: RGBA pixels with straight alpha, each paint laid
 // over what is there ("source over"), limited to the clip rectangle on top of the clip stack.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,31 @@ struct MoveCountingGroup : platform::Group {
 };
 
 using Paint = std::function<platform::Bitmap::Pixel(int x, int y)>;
+
+// A picture painted pixel by pixel.
+inline platform::BitmapPtr bitmap(int width, int height, const Paint& paint) {
+    return platform::Bitmap::fromWriter(width, height, [&](std::uint8_t* out) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto p = paint(x, y);
+                std::copy(p.begin(), p.end(), out);
+                out += 4;
+            }
+        }
+        return true;
+    });
+}
+
+// The number of pixels that differ between two pictures of one size.
+inline int differingPixels(const platform::Bitmap& a, const platform::Bitmap& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+        }
+    }
+    return count;
+}
 
 inline void writePng(const std::filesystem::path& file, int width, int height, const Paint& paint) {
     std::vector<std::uint8_t> pixels;

@@ -64,10 +64,12 @@ TEST(ImageSheet, VariantFollowsTheOutputScaleAndFramesMapThroughTheContentSize) 
         auto sheet = display::newImageSheet("art/strip.png", descriptorSheet());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->picture()->width(), c.pictureWidth) << c.width << "x" << c.height;
-        // The base rectangle 16..32 of 64, half a texel of the picture in from each side.
+        // The base rectangle 16..32 of 64, whole, on whichever picture was taken.
         const auto region = sheet->region(2);
-        EXPECT_DOUBLE_EQ(region.u0, 0.25 + 0.5 / c.pictureWidth);
-        EXPECT_DOUBLE_EQ(region.u1, 0.5 - 0.5 / c.pictureWidth);
+        EXPECT_DOUBLE_EQ(region.u0, 0.25);
+        EXPECT_DOUBLE_EQ(region.u1, 0.5);
+        EXPECT_DOUBLE_EQ(region.v0, 0);
+        EXPECT_DOUBLE_EQ(region.v1, 1);
     }
 }
 

@@ -106,7 +106,9 @@ TEST(Render, ASceneOfEveryKindOfObjectLandsWhereItShouldInTheWrittenPicture) {
     expectColour(shot.at(140 + 20, 60 + 20), grey(80), grey(80), grey(80),
                  "beside the turned frame");
     expectColour(shot.at(220, 60), 0, 0, 255, "the sprite's third frame");
-    expectColour(shot.at(220 + 15, 60 + 15), 0, 0, 255, "the sprite at twice its size");
+    // Its pixels reach well past the 8 units of its own half size (the strip has no padding, so
+    // the outermost half texel takes some of its neighbour).
+    expectColour(shot.at(220 + 14, 60 + 14), 0, 0, 255, "the sprite at twice its size");
     expectColour(shot.at(100, 220), 255, 0, 0, "inside the mask");
     expectColour(shot.at(45, 185), grey(185), grey(185), grey(185), "outside the mask");
     expectColour(shot.at(240, 220), grey(220) / 2, grey(220) / 2, 127 + grey(220) / 2,
