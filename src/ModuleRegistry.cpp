@@ -54,7 +54,10 @@
 #include "gvkit/GVInterstitial/GVInterstitial.hpp"
 #include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
 #include "gvkit/GVInterstitial/GVInterstitialModule.hpp"
+#include "gvkit/GVLevelIndicator.hpp"
 #include "gvkit/GVLibrary.hpp"
+#include "gvkit/GVLifeBar.hpp"
+#include "gvkit/GVLoadingBar.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
@@ -68,6 +71,7 @@
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
+#include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRadioButtons.hpp"
@@ -86,9 +90,12 @@
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/GVSwipe.hpp"
+#include "gvkit/GVTabView.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVTableView.hpp"
 #include "gvkit/GVText.hpp"
+#include "gvkit/GVTimedButton.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
@@ -201,6 +208,36 @@ void registerModules(platform::ModuleLoader& loader) {
         return gv::Value(std::make_shared<gv::GVRadioButtons>(
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
     });
+    // Tab views, cool-down buttons, loading, life, power and level bars and the table view.
+    loader.add("gvkit.GVTabView", [] {
+        return gv::Value(
+            std::make_shared<gv::GVTabView>(platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    loader.add("gvkit.GVTimedButton", [] {
+        return gv::Value(std::make_shared<gv::GVTimedButton>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLoadingBar", [] {
+        return gv::Value(std::make_shared<gv::GVLoadingBar>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLifeBar", [] {
+        return gv::Value(std::make_shared<gv::GVLifeBar>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVLevelIndicator", [] {
+        return gv::Value(std::make_shared<gv::GVLevelIndicator>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    loader.add("gvkit.GVPowerBar", [] {
+        return gv::Value(std::make_shared<gv::GVPowerBar>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    loader.add("gvkit.GVTableView", [] { return gv::Value(std::make_shared<gv::GVTableView>()); });
     // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
     loader.add("gvkit.GVMapScroll", [] {
         platform::require("gvkit.GVScreenDimensions");

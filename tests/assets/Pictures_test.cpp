@@ -83,4 +83,30 @@ TEST(Pictures, SpotlightMaskIsLitInsideTheRadiusAndDarkOutside) {
     }
 }
 
+// The library's bar windows are bitmap masks: a mask's size in content units is its size in
+// pixels, so they come without "-ipad" twins. White inside, black at the edge and the corners.
+TEST(Pictures, TheBarWindowsAreWhitePillsOnBlack) {
+    struct Mask {
+        std::string file;
+        int width, height;
+    };
+    for (const Mask& m : {Mask{"assets/General/mask_life_bar.png", 120, 16},
+                          Mask{"assets/General/mask_loading_bar.png", 200, 20}}) {
+        SCOPED_TRACE(m.file);
+        const Surface mask = load(m.file);
+        ASSERT_NE(mask, nullptr) << IMG_GetError();
+        EXPECT_EQ(mask->w, m.width);
+        EXPECT_EQ(mask->h, m.height);
+        const auto value = [&](int x, int y) {
+            return static_cast<const Uint8*>(mask->pixels)[y * mask->pitch + x * 4];
+        };
+        EXPECT_EQ(value(m.width / 2, m.height / 2), 255);
+        EXPECT_EQ(value(m.height / 2, m.height / 2), 255);  // inside the rounded end
+        EXPECT_EQ(value(m.width / 2, 0), 0);
+        EXPECT_EQ(value(0, 0), 0);
+        EXPECT_EQ(value(m.width - 1, m.height - 1), 0);
+        EXPECT_EQ(load(twinOf(m.file)), nullptr);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Street.hpp"
 #include "Ui.hpp"
 #include "artkit/Atlas.hpp"
+#include "artkit/Canvas.hpp"
 
 namespace art {
 
@@ -190,6 +191,21 @@ void continueHint(cairo_t* cr) {
     drawText(cr, "Tap to continue", 69.5, 10.5, t);
 }
 
+// A bar-shaped window for the library's bars: a white pill on black, one unit in from the edge.
+void barMask(cairo_t* cr, double width, double height) {
+    cairo_rectangle(cr, 0, 0, width, height);
+    fillOnly(cr, hex(0x000000));
+    roundedRectPath(cr, 1, 1, width - 2, height - 2, (height - 2) / 2);
+    fillOnly(cr, hex(0xffffff));
+}
+
+// A bitmap mask: its size in content units is its size in pixels, so it has no "-ipad" twin.
+void writeMask(OutputTree& out, const std::string& file, int width, int height) {
+    Canvas canvas(width, height);
+    renderPicture(canvas, [=](cairo_t* cr) { barMask(cr, width, height); });
+    canvas.writePng(out.file(file));
+}
+
 void closeButton(cairo_t* cr) {
     drawRoundButton(cr, 22, 22, 21, red(), closeIcon, false);
 }
@@ -215,6 +231,8 @@ void writePictures(OutputTree& out) {
     writePicture(out, "assets/ScreenOptions/options.png", 342, 258, optionsPanel);
     writePicture(out, "assets/ScreenCredits/credits.jpg", 512, 384, creditsPicture);
     writePicture(out, "src/gvkit/GVAssets/GVClose_button.png", 44, 44, closeButton);
+    writeMask(out, "assets/General/mask_life_bar.png", 120, 16);
+    writeMask(out, "assets/General/mask_loading_bar.png", 200, 20);
 }
 
 }  // namespace art

@@ -150,3 +150,67 @@ TEST(Render, NestedMasksEachCutTheirOwnContent) {
     expectColour(app.pixelAt(110, 90), 0, 0, 0, "cut by the outer mask");
     expectColour(app.pixelAt(90, 110), 0, 0, 0, "cut by the inner mask");
 }
+
+// A masked group's layer only works within the pixels its mask covers, so every way of placing
+// the mask must still show all of the window and nothing beyond it.
+TEST(Render, AMaskShowsExactlyItsWindowWhereverItIsPlaced) {
+    struct Case {
+        const char* what;
+        double x, y, scale, rotation;
+        std::vector<std::pair<double, double>> shown, hidden;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 200, 160, 1, 0, {{181, 141}, {218, 178}}, {{178, 160}, {222, 160}}},
+        {"turned by 45 degrees: the tips stick out of the unturned square",
+         200,
+         160,
+         1,
+         45,
+         {{226, 160}, {200, 134}, {174, 160}},
+         {{222, 182}, {178, 138}, {231, 160}}},
+        {"a quarter pixel off the grid: the edge pixels go by their centres",
+         200.25,
+         160,
+         1,
+         0,
+         {{180, 160}, {219, 160}},
+         {{179, 160}, {220, 160}}},
+        {"scaled by 2", 200, 160, 2, 0, {{238, 160}, {162, 121}}, {{242, 160}, {200, 118}}},
+        {"half beyond the right edge", 470, 160, 1, 0, {{478, 160}, {451, 141}}, {{448, 160}}},
+        {"half above the top edge", 100, 5, 1, 0, {{100, 1}, {100, 23}}, {{100, 27}}},
+    };
+    TestApp app;
+    app.useTemporaryResources();
+    app.enableDisplay(480, 320);
+    fixtures::writePng(app.temporaryDirectory() / "window.png", 40, 40,
+                       fixtures::solid(255, 255, 255));
+    auto masked = display::newGroup();
+    // Far larger than the window: everything outside it is cut.
+    display::newRect(masked, -100, -100, 700, 500)->setFillColour(255, 0, 0, 255);
+    masked->setMask(display::newMask("window.png"));
+    // A second masked group at the same depth, drawn after the first into the same layer.
+    auto beside = display::newGroup();
+    display::newRect(beside, 0, 290, 40, 30)->setFillColour(0, 255, 0, 255);
+    beside->setMask(display::newMask("window.png"));
+    beside->setMaskX(20);
+    beside->setMaskY(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        masked->setMaskX(c.x);
+        masked->setMaskY(c.y);
+        masked->setMaskScaleX(c.scale);
+        masked->setMaskScaleY(c.scale);
+        masked->setMaskRotation(c.rotation);
+        app.drawFrame();
+        for (const auto& [x, y] : c.shown) {
+            expectColour(app.pixelAt(x, y), 255, 0, 0, "inside the window");
+        }
+        for (const auto& [x, y] : c.hidden) {
+            expectColour(app.pixelAt(x, y), 0, 0, 0, "outside the window");
+        }
+        // The first case's window is at the centre: what it showed there is gone in the others.
+        if (std::abs(c.x - 200) > 30)
+            expectColour(app.pixelAt(200, 160), 0, 0, 0, "where the window was");
+        expectColour(app.pixelAt(20, 300), 0, 255, 0, "the second masked group");
+    }
+}
