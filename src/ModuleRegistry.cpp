@@ -37,6 +37,7 @@
 #include "gvkit/GVFB.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGridController.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
@@ -44,13 +45,16 @@
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVMovingBackground.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
 #include "gvkit/GVNatives/GVGooglePlus.hpp"
 #include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
+#include "gvkit/GVParallax.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPhysicsGroup.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRating.hpp"
@@ -64,6 +68,7 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStage.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTable.hpp"
@@ -204,6 +209,25 @@ void registerModules(platform::ModuleLoader& loader) {
     });
     loader.add("gvkit.GVGestureRecognizer",
                [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
+    // Streaming: the stage, the tile grid, parallax layers, the moving strip and the physics group.
+    loader.add("gvkit.GVStage", [] {
+        platform::require("gvkit.GVMath");
+        return gv::Value(std::make_shared<gv::GVStage>());
+    });
+    loader.add("gvkit.GVGridController", [] {
+        platform::require("gvkit.GVStage");
+        return gv::Value(std::make_shared<gv::GVGridController>());
+    });
+    loader.add("gvkit.GVParallax", [] {
+        return gv::Value(std::make_shared<gv::GVParallax>(
+            platform::requireAs<gv::GVGridController>("gvkit.GVGridController")));
+    });
+    loader.add("gvkit.GVMovingBackground", [] {
+        return gv::Value(
+            gv::GVMovingBackground::load(platform::requireAs<gv::GVUtil>("gvkit.GVUtil")));
+    });
+    loader.add("gvkit.GVPhysicsGroup",
+               [] { return gv::Value(std::make_shared<gv::GVPhysicsGroup>()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",

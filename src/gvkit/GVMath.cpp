@@ -33,16 +33,9 @@ Value tableOf(Vector2 p) {
     return Value(Table::of({{"x", p.x}, {"y", p.y}}));
 }
 
-RectBounds boundsOf(const Value& v) {
-    const auto t = v.toTable();
-    if (!t) return {};
-    return {t->numberOr("left", 0), t->numberOr("right", 0), t->numberOr("top", 0),
-            t->numberOr("bottom", 0)};
-}
-
 ObjectRect objectRectOf(const Value& v) {
     ObjectRect rect;
-    static_cast<RectBounds&>(rect) = boundsOf(v);
+    static_cast<RectBounds&>(rect) = GVMath::rectOf(v);
     if (const auto t = v.toTable()) {
         rect.v1 = pointOf(t->get("v1"));
         rect.v2 = pointOf(t->get("v2"));
@@ -108,7 +101,8 @@ void publishFunctions() {
         return Value(GVMath::distanceToRect(pointAt(a, 0), objectRectOf(arg(a, 1))));
     });
     publish("rectIntersectsRect", [](const Args& a) {
-        return Value(GVMath::rectIntersectsRect(boundsOf(arg(a, 0)), boundsOf(arg(a, 1))));
+        return Value(
+            GVMath::rectIntersectsRect(GVMath::rectOf(arg(a, 0)), GVMath::rectOf(arg(a, 1))));
     });
     publish("normalRandom", [](const Args& a) {
         return Value(GVMath::normalRandom(numberAt(a, 0), numberAt(a, 1),
@@ -199,6 +193,17 @@ double GVMath::distanceToBox(Vector2 p, Vector2 a, Vector2 b, Vector2 c, Vector2
 double GVMath::distanceToRect(Vector2 p, const ObjectRect& rect) {
     // The box's corners come as top-left, top-right, bottom-left, bottom-right.
     return distanceToBox(p, rect.v1, rect.v2, rect.v4, rect.v3);
+}
+
+RectBounds GVMath::rectOf(const Value& v) {
+    const auto t = v.toTable();
+    if (!t) return {};
+    return {t->numberOr("left", 0), t->numberOr("right", 0), t->numberOr("top", 0),
+            t->numberOr("bottom", 0)};
+}
+
+TablePtr GVMath::rectTable(const RectBounds& r) {
+    return Table::of({{"left", r.left}, {"right", r.right}, {"top", r.top}, {"bottom", r.bottom}});
 }
 
 bool GVMath::rectIntersectsRect(const RectBounds& r1, const RectBounds& r2) {
