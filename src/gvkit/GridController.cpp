@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gvkit/GridPlaceholder.hpp"
 #include "gvkit/ScreenArea.hpp"
@@ -171,8 +172,15 @@ void GridController::addBufferParamsForColumnRow(std::int64_t column, std::int64
     if (getOccupiedForColumnRow(column, row)) return;
     const auto [imageColumn, imageRow] = imageIndexForIndex(column, row);
     if (!imageColumn || !imageRow) return;
+    const CellIndex cell{column, row};
+    if (const auto kept = previousRecords_.find(cell); kept != previousRecords_.end()) {
+        addParamsToBuffer(kept->second);
+        records_.emplace(cell, std::move(kept->second));
+        previousRecords_.erase(kept);
+        return;
+    }
     const auto centre = positionForIndex(column, row);
-    addParamsToBuffer(Table::of({
+    auto params = Table::of({
         {"x", centre.x},
         {"y", centre.y},
         {"column", column},
@@ -183,7 +191,9 @@ void GridController::addBufferParamsForColumnRow(std::int64_t column, std::int64
         {"triggerY", centre.y},
         {"triggerWidth", width_},
         {"triggerHeight", height_},
-    }));
+    });
+    addParamsToBuffer(params);
+    records_.emplace(cell, std::move(params));
 }
 
 void GridController::addIndexToBoundary(std::int64_t column, std::int64_t row) {
@@ -213,6 +223,7 @@ void GridController::updateBoundaryBuffer() {
     if (!minCol_ || !maxCol_ || !minRow_ || !maxRow_) return;
     const std::int64_t minCol = *minCol_, maxCol = *maxCol_, minRow = *minRow_, maxRow = *maxRow_;
     clearBuffer();
+    previousRecords_ = std::exchange(records_, {});
 
     // The block.
     for (std::int64_t r = minRow; r <= maxRow; ++r) {
@@ -238,10 +249,12 @@ void GridController::updateBoundaryBuffer() {
             addBufferParamsForColumnRow(corner.column, corner.row);
         }
     }
+    previousRecords_.clear();
 }
 
 void GridController::loadCoordinate(double x, double y) {
     clearBuffer();
+    records_.clear();
     const CellIndex first = indexForPosition(x, y);
     const double dx = x - static_cast<double>(first.column - 1) * width_;
     const double dy = y - static_cast<double>(first.row - 1) * height_;

@@ -38,7 +38,8 @@ struct CellIndexHash {
 // and of a one-cell ring around it (on a bounded axis only those inside the table).
 //
 // The grid remembers each item's grid index from when it made it, so offsets of any size never
-// clear another cell, and it keeps occupancy only for the cells that have items.
+// clear another cell, and it keeps occupancy only for the cells that have items. A cell that
+// waits in the buffer from one rebuild to the next keeps its params record.
 class GridController : public StreamingStage {
 public:
     // From options already completed by GVGridController.
@@ -101,6 +102,10 @@ private:
     std::optional<std::int64_t> minCol_, maxCol_, minRow_, maxRow_;
     std::unordered_set<CellIndex, CellIndexHash> occupied_;
     std::unordered_map<const platform::DisplayObject*, CellIndex> cellOfItem_;
+    // The records buffered by the last rebuild, by cell: a cell that still waits at the next
+    // rebuild keeps its record instead of a new one being made.
+    std::unordered_map<CellIndex, TablePtr, CellIndexHash> records_;
+    std::unordered_map<CellIndex, TablePtr, CellIndexHash> previousRecords_;
 };
 
 using GridControllerPtr = std::shared_ptr<GridController>;
