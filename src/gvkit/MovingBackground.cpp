@@ -50,7 +50,12 @@ std::shared_ptr<MovingBackground> MovingBackground::create(const TablePtr& optio
 
     writeVectorOperations(sense);
     sense->function("normalize")->operator()({Value(sense)});
+    // New images go on the side the strip comes from: a strip that starts against its sense
+    // grows the other way.
     strip->growth_ = (sx < 0 || sy < 0) ? -1 : 1;
+    const double velocity = strip->velocity_;
+    strip->velocity_ = 0;
+    strip->setVelocity(velocity);
     strip->initialize();
     return strip;
 }
@@ -157,21 +162,26 @@ bool MovingBackground::infoToImage(std::size_t slot) {
 
 void MovingBackground::initialize() {
     const std::size_t n = images_->length();
+    const auto screen = ScreenArea::current();
     std::size_t k = 1;
     for (;;) {
         images_->append(images_->at(k));
         const std::size_t slot = images_->length();
         k = k % n + 1;
         const bool offScreen = infoToImage(slot);
-        // Each image must lie further out than the one before, or the layout would never end.
+        // Each image must reach further out than the one before (the first, than the screen's
+        // edge), or the layout would never end.
         const auto& made = *slots_[slot - 1].image;
-        if (const auto& before = slots_[slot - 2].image) {
-            const bool further = horizontal() ? made.x() < before->x() : made.y() < before->y();
-            check(further, kModule, "initialize",
-                  "slot " + std::to_string(slot) +
-                      " lies no further out than the one before: images need a length or gaps "
-                      "along the strip");
-        }
+        const auto& before = slots_[slot - 2].image;
+        const bool alongX = horizontal();
+        const double reach = alongX ? made.x() - halfWidth(made) : made.y() - halfHeight(made);
+        const double reachBefore =
+            before ? (alongX ? before->x() - halfWidth(*before) : before->y() - halfHeight(*before))
+                   : (alongX ? screen.right : screen.bottom);
+        check(reach < reachBefore, kModule, "initialize",
+              "slot " + std::to_string(slot) +
+                  " reaches no further out than the one before: images need a length or gaps "
+                  "along the strip");
         if (offScreen) break;
     }
     // Round the appended part up to whole repetitions of the given entries (a whole one more
@@ -181,7 +191,12 @@ void MovingBackground::initialize() {
 }
 
 void MovingBackground::setVelocity(double velocity) {
-    if (velocity_ * velocity < 0) growth_ = -growth_;
+    // Compared with the last velocity that moved the strip, so that a stop on the way from one
+    // direction to the other still turns the growth round.
+    if (velocity != 0 && (velocity < 0) != movingAgainstSense_) {
+        growth_ = -growth_;
+        movingAgainstSense_ = velocity < 0;
+    }
     velocity_ = velocity;
 }
 
@@ -193,6 +208,12 @@ void MovingBackground::moveBackground(std::optional<double> velocity) {
     const auto count = static_cast<std::ptrdiff_t>(slots_.size());
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         Slot& slot = slots_[static_cast<std::size_t>(i)];
+        // An image off screen goes; its slot may then be made again at once, so that an image
+        // waiting beside the screen's edge is never missing when its neighbour's edge comes in.
+        if (slot.image && isOffScreen(slot, screen)) {
+            slot.image->removeSelf();
+            slot = Slot{};
+        }
         if (!slot.image) {
             // The neighbour on the side the strip comes from, wrapping round the list.
             const std::ptrdiff_t j = ((i - growth_) % count + count) % count;
@@ -214,9 +235,6 @@ void MovingBackground::moveBackground(std::optional<double> velocity) {
                 insert(made.image);
                 slot = std::move(made);
             }
-        } else if (isOffScreen(slot, screen)) {
-            slot.image->removeSelf();
-            slot = Slot{};
         }
         if (slot.image) slot.image->translate(sx * velocity_, sy * velocity_);
     }

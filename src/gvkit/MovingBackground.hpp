@@ -36,7 +36,8 @@ public:
     const TablePtr& sense() const { return sense_; }
     double velocity() const { return velocity_; }
     // -1 or +1: a new image is placed left of or above its neighbour when +1, right or below
-    // when -1.
+    // when -1. It starts from the sense (-1 for a negative component) and turns round with the
+    // direction of motion.
     int growthDirection() const { return growth_; }
     std::size_t slotCount() const { return slots_.size(); }
     // The image of a 1-based slot, null when the slot is empty.
@@ -44,7 +45,8 @@ public:
 
     // One step; a given velocity goes to setVelocity first.
     void moveBackground(std::optional<double> velocity = std::nullopt);
-    // Reverses the growth direction when the velocity changes sign, then keeps it.
+    // Reverses the growth direction when the velocity's sign differs from that of the last
+    // velocity other than 0, then keeps it.
     void setVelocity(double velocity);
     // Makes the image of a slot of the initial layout beside the slot before it (from the
     // right or bottom screen edge outwards); true when it is off screen.
@@ -73,6 +75,7 @@ private:
     TablePtr sense_;
     double velocity_ = 0;
     int growth_ = 1;
+    bool movingAgainstSense_ = false;  // the sign of the last velocity other than 0
     std::vector<Slot> slots_;
 };
 
