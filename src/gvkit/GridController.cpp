@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "gvkit/GVStyle.hpp"
 #include "gvkit/GridPlaceholder.hpp"
 #include "gvkit/ScreenArea.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/runtime/Require.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -322,8 +324,10 @@ StreamingStage::ItemPtr GridController::ownAddItem(const TablePtr& params) {
 
 StreamingStage::ItemPtr GridController::makeCellImage(const Value& image, std::int64_t imageColumn,
                                                       std::int64_t imageRow) {
-    ItemPtr made;
-    if (image.isFunction()) made = image.call().toObject<platform::DisplayObject>();
+    // The style factory is reached when the first image is made: loading it loads this module.
+    if (!style_) style_ = platform::requireAs<GVStyle>("gvkit.GVStyle");
+    check(style_ != nullptr, kModule, "addItem", "cell images need GVStyle");
+    ItemPtr made = style_->newImage(image);
     check(made != nullptr, kModule, "addItem",
           "the image of " + imageIndexText(imageColumn, imageRow) + " made no display object");
     return made;

@@ -13,6 +13,8 @@
 
 namespace gv {
 
+class GVStyle;
+
 // A grid index (column, row): counted from 1, without bounds either way. Column c spans x from
 // (c - 1) * width to c * width in the group's coordinates, row r likewise downwards.
 struct CellIndex {
@@ -93,6 +95,7 @@ private:
     bool columnInside(std::int64_t column) const { return column >= 1 && column <= columns_; }
     bool rowInside(std::int64_t row) const { return row >= 1 && row <= rows_; }
 
+    std::shared_ptr<GVStyle> style_;  // makes the cells' images (newImage)
     TablePtr images_;
     FunctionPtr getImageForCoordinates_;
     FunctionPtr getZIndexForItem_;

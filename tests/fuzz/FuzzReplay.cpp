@@ -21,11 +21,18 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
+// The sanitizers' death callback exists only in a build that links their runtime.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVANE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVANE_SANITIZED 1
+#endif
+#ifdef ZORVANE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #define ZORVANE_HAS_SANITIZER_CALLBACK 1
-#endif
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

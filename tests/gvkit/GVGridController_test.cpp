@@ -59,7 +59,11 @@ struct GridWorld {
     platform::GroupPtr group = platform::display::newGroup();
     EventLog events{app.runtime(), "stage"};
 
-    GridWorld() { module = platform::requireAs<gv::GVGridController>("gvkit.GVGridController"); }
+    GridWorld() {
+        // As at start-up: the style factory, which makes the cells' images, is there already.
+        platform::require("gvkit.GVStyle");
+        module = platform::requireAs<gv::GVGridController>("gvkit.GVGridController");
+    }
 
     gv::GridControllerPtr grid(gv::TablePtr options) {
         options->set("group", Value(group));
