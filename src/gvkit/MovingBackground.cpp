@@ -214,6 +214,9 @@ void MovingBackground::moveBackground(std::optional<double> velocity) {
             slot.image->removeSelf();
             slot = Slot{};
         }
+        // An image made beside a neighbour that has already moved in this step is placed where
+        // it belongs after the step, so it does not move again: gaps stay as drawn.
+        bool placedAfterMove = false;
         if (!slot.image) {
             // The neighbour on the side the strip comes from, wrapping round the list.
             const std::ptrdiff_t j = ((i - growth_) % count + count) % count;
@@ -234,9 +237,10 @@ void MovingBackground::moveBackground(std::optional<double> velocity) {
                 }
                 insert(made.image);
                 slot = std::move(made);
+                placedAfterMove = j < i;
             }
         }
-        if (slot.image) slot.image->translate(sx * velocity_, sy * velocity_);
+        if (slot.image && !placedAfterMove) slot.image->translate(sx * velocity_, sy * velocity_);
     }
 }
 

@@ -183,6 +183,26 @@ TEST(GVMovingBackground, OffsetsAreNumbersOrRangesDrawnForEveryImage) {
     }
 }
 
+TEST(GVMovingBackground, GapsKeepTheirRangeWhileTheStripMoves) {
+    for (const double velocity : {3.0, -3.0}) {
+        SCOPED_TRACE(velocity);
+        StripWorld w;
+        auto info = rectangles(100, 40);
+        info->set("offsetX", Table::of({{"min", 10}, {"max", 30}}));
+        const auto strip = w.strip(Table::list({info}), -1, 0, velocity);
+        for (int step = 1; step <= 300; ++step) {
+            strip->moveBackground();
+            std::vector<double> xs = centres(*strip);
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 1; i < xs.size(); ++i) {
+                const double gap = xs[i] - xs[i - 1] - 100;
+                ASSERT_GE(gap, 10 - 1e-9) << "step " << step;
+                ASSERT_LT(gap, 30) << "step " << step;
+            }
+        }
+    }
+}
+
 TEST(GVMovingBackground, TheStripKeepsTheScreenCoveredAsItMoves) {
     struct Case {
         const char* what;
@@ -231,20 +251,21 @@ TEST(GVMovingBackground, OneStepVisitsTheSlotsInOrder) {
         }
         return out;
     };
-    // Slot 1 is made right of slot 2's image and moves in the same step; slot 5's image was off
-    // screen and goes; slot 6 is made right of slot 1's (its neighbour round the end), off screen.
+    // Slot 1 is made right of slot 2's image and moves with it; slot 5's image was off screen
+    // and goes; slot 6 is made right of slot 1's (its neighbour round the end), which has moved
+    // already, so it does not move again.
     strip->moveBackground();
-    EXPECT_THAT(slots(), ElementsAre("578", "378", "178", "-22", "-", "776"));
+    EXPECT_THAT(slots(), ElementsAre("578", "378", "178", "-22", "-", "778"));
     // An image still wholly off screen at the next step goes and is made again at once.
     strip->moveBackground();
-    EXPECT_THAT(slots(), ElementsAre("576", "376", "176", "-24", "-", "774"));
+    EXPECT_THAT(slots(), ElementsAre("576", "376", "176", "-24", "-", "776"));
     strip->moveBackground();
-    EXPECT_THAT(slots(), ElementsAre("574", "374", "174", "-26", "-", "772"));
+    EXPECT_THAT(slots(), ElementsAre("574", "374", "174", "-26", "-", "774"));
     // A velocity of the other sign reverses the growth: slot 5 is made left of slot 4's image.
     strip->moveBackground(-4);
     EXPECT_EQ(strip->velocity(), -4);
     EXPECT_EQ(strip->growthDirection(), 1);
-    EXPECT_THAT(slots(), ElementsAre("578", "378", "178", "-22", "-218", "-"));
+    EXPECT_THAT(slots(), ElementsAre("578", "378", "178", "-22", "-222", "-"));
 }
 
 TEST(GVMovingBackground, ImagesComeFromFilesSheetsOrBuilders) {
