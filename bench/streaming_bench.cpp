@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gvkit/GVGridController.hpp"
 #include "gvkit/GVParallax.hpp"
 #include "gvkit/GVPhysicsGroup.hpp"
 #include "platform/display/Display.hpp"
+#include "platform/display/Fixtures.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/TestApp.hpp"
@@ -21,24 +24,48 @@ namespace {
 
 constexpr double kCell = 32;
 
-// A few shared cell descriptions: 32 x 32 squares of four colours.
-std::vector<gv::TablePtr> descriptions() {
+// Where the cells' four images come from: frames of one sheet (one texture, as a game's tile set
+// is) or four image files (a texture each).
+enum class Art { Sheet, Files };
+
+// A few shared cell descriptions: 32 x 32 images of four colours, made by the style factory as
+// a game's cells are.
+std::vector<gv::TablePtr> descriptions(testing_support::TestApp& app, Art art = Art::Sheet) {
+    app.useTemporaryResources();
+    const auto root = app.temporaryDirectory();
+    platform::require("gvkit.GVStyle");
+    const std::uint8_t colours[][3] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}};
+    fixtures::writePng(root / "Bench/cells.png", 128, 32, [&](int x, int) {
+        const auto* c = colours[x / 32];
+        return platform::Bitmap::Pixel{c[0], c[1], c[2], 255};
+    });
+    fixtures::writeText(root / "assets/Bench/cells.json", R"({"sheet": {"frames": [
+        {"x": 0, "y": 0, "width": 32, "height": 32}, {"x": 32, "y": 0, "width": 32, "height": 32},
+        {"x": 64, "y": 0, "width": 32, "height": 32}, {"x": 96, "y": 0, "width": 32, "height": 32}],
+        "sheetContentWidth": 128, "sheetContentHeight": 32},
+        "frameIndex": {"a": 1, "b": 2, "c": 3, "d": 4}})");
     std::vector<gv::TablePtr> out;
-    const platform::Colour colours[] = {
-        {200, 60, 60, 255}, {60, 200, 60, 255}, {60, 60, 200, 255}, {200, 200, 60, 255}};
-    for (const auto& colour : colours) {
-        out.push_back(Table::of({{"image", gv::makeFunction([colour](const gv::Args&) {
-                                      auto square = platform::Rect::create(kCell, kCell);
-                                      square->setFill(colour);
-                                      return Value(square);
-                                  })}}));
+    for (std::size_t i = 0; i < 4; ++i) {
+        gv::TablePtr image;
+        if (art == Art::Sheet) {
+            image = Table::of({{"imageSheet", "Bench/cells.png"},
+                               {"sheetInfo", "assets.Bench.cells"},
+                               {"name", std::string(1, static_cast<char>('a' + i))}});
+        } else {
+            const std::string file = "Bench/cell" + std::to_string(i) + ".png";
+            const auto* c = colours[i];
+            fixtures::writePng(root / file, 16, 16, fixtures::solid(c[0], c[1], c[2]));
+            image = Table::of({{"name", file}, {"width", kCell}, {"height", kCell}});
+        }
+        out.push_back(Table::of({{"image", image}}));
     }
     return out;
 }
 
 // A 1,000 x 1,000 grid of 32-unit cells in the callback form, with zero margins.
-gv::GridControllerPtr bigGrid(const platform::GroupPtr& group) {
-    const auto cells = descriptions();
+gv::GridControllerPtr bigGrid(testing_support::TestApp& app, const platform::GroupPtr& group,
+                              Art art = Art::Sheet) {
+    const auto cells = descriptions(app, art);
     return platform::requireAs<gv::GVGridController>("gvkit.GVGridController")
         ->newGridController(Table::of({
             {"group", Value(group)},
@@ -61,7 +88,7 @@ void ScrollGridDiagonallyForAMinute(benchmark::State& state) {
     testing_support::TestApp app;
     for (auto _ : state) {
         const auto group = platform::display::newGroup();
-        const auto grid = bigGrid(group);
+        const auto grid = bigGrid(app, group);
         std::vector<double> frames;
         frames.reserve(3600);
         std::size_t cells = 0, occupied = 0;
@@ -87,11 +114,11 @@ void ScrollGridDiagonallyForAMinute(benchmark::State& state) {
     }
 }
 
-void DrawScrolledGridAt960x640(benchmark::State& state) {
+void DrawScrolledGrid(benchmark::State& state, Art art) {
     testing_support::TestApp app;
     app.enableDisplay(960, 640);
     const auto group = platform::display::newGroup();
-    const auto grid = bigGrid(group);
+    const auto grid = bigGrid(app, group, art);
     for (int frame = 0; frame < 100; ++frame) {
         group->translate(-8, -8);
         grid->update();
@@ -105,10 +132,19 @@ void DrawScrolledGridAt960x640(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(grid->items().size());
 }
 
+void DrawScrolledGridAt960x640(benchmark::State& state) {
+    DrawScrolledGrid(state, Art::Sheet);
+}
+
+// The same cells from four image files: each cell is then a draw of its own texture.
+void DrawScrolledGridOfImageFilesAt960x640(benchmark::State& state) {
+    DrawScrolledGrid(state, Art::Files);
+}
+
 // Three looping layers of 64-unit cells at factors 1, 0.5 and 0.25, one auto-move frame each.
 void ParallaxFrameOfThreeLayers(benchmark::State& state) {
     testing_support::TestApp app;
-    const auto cells = descriptions();
+    const auto cells = descriptions(app);
     auto layers = Table::make();
     for (const double factor : {1.0, 0.5, 0.25}) {
         auto images =
@@ -138,6 +174,7 @@ void WriteXOfAPhysicsGroupOfFiveHundred(benchmark::State& state) {
 
 BENCHMARK(ScrollGridDiagonallyForAMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DrawScrolledGridAt960x640)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawScrolledGridOfImageFilesAt960x640)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParallaxFrameOfThreeLayers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteXOfAPhysicsGroupOfFiveHundred)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

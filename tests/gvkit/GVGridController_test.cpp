@@ -428,6 +428,12 @@ TEST(GVGridController, MalformedDescriptionsAreRefused) {
                     {"getImageForCoordinates", nothing}}),
          "ERROR : GVGridController : newGridController - the cell description table has no "
          "columns"},
+        {"an image file that cannot be found",
+         Table::of({{"images", table(1, 1,
+                                     Table::of({{"image", Table::of({{"name", "missing.png"},
+                                                                     {"width", 10},
+                                                                     {"height", 10}})}}))}}),
+         "ERROR : GVStyle : newImage - cant find image missing.png"},
         {"an image that makes nothing",
          Table::of({{"images", table(1, 1, Table::of({{"image", nothing}}))}}),
          "ERROR : GVGridController : addItem - the image of image index (column 1, row 1) made "
