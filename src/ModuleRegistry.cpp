@@ -257,8 +257,8 @@ void registerModules(platform::ModuleLoader& loader) {
         return gv::Value(std::make_shared<gv::GVStage>());
     });
     loader.add("gvkit.GVGridController", [] {
-        platform::require("gvkit.GVStage");
-        return gv::Value(std::make_shared<gv::GVGridController>());
+        return gv::Value(std::make_shared<gv::GVGridController>(
+            platform::requireAs<gv::GVStage>("gvkit.GVStage")));
     });
     loader.add("gvkit.GVParallax", [] {
         return gv::Value(std::make_shared<gv::GVParallax>(

@@ -1,10 +1,13 @@
 #include "gvkit/GVGridController.hpp"
 
+#include "gvkit/GVStage.hpp"
 #include "gvkit/GVTable.hpp"
+#include "platform/core/Errors.hpp"
 
 namespace gv {
 
-GVGridController::GVGridController() {
+GVGridController::GVGridController(std::shared_ptr<GVStage> stages) : stages_(std::move(stages)) {
+    check(stages_ != nullptr, "GVGridController", "load", "GVStage is required");
     defaults_ = Table::of({
         {"width", 320},
         {"height", 480},
@@ -20,7 +23,8 @@ GVGridController::GVGridController() {
 
 GridControllerPtr GVGridController::newGridController(const TablePtr& options) const {
     return GridController::create(
-        GVTable::insertDefaultKeys(options ? options : Table::make(), defaults_));
+        GVTable::insertDefaultKeys(options ? options : Table::make(), defaults_),
+        stages_->defaultConfiguration());
 }
 
 }  // namespace gv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "gvkit/GridController.hpp"
 #include "platform/core/Module.hpp"
 #include "platform/core/Table.hpp"
@@ -7,9 +9,11 @@
 namespace gv {
 
 // Makes streamed tile grids.
+class GVStage;
+
 class GVGridController : public Module {
 public:
-    GVGridController();
+    explicit GVGridController(std::shared_ptr<GVStage> stages);
 
     // Completes the options in place (absent options count as empty): `group` (required),
     // `images` (rows of cell descriptions by column) or else `getGridDimensions` (returns
@@ -23,6 +27,7 @@ public:
     GridControllerPtr newGridController(const TablePtr& options = nullptr) const;
 
 private:
+    std::shared_ptr<GVStage> stages_;
     TablePtr defaults_;
 };
 

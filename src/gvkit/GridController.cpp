@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gvkit/GVStyle.hpp"
+#include "gvkit/GVTable.hpp"
 #include "gvkit/GridPlaceholder.hpp"
 #include "gvkit/ScreenArea.hpp"
 #include "platform/core/Errors.hpp"
@@ -32,8 +33,8 @@ std::string imageIndexText(std::int64_t column, std::int64_t row) {
     return "image index (column " + std::to_string(column) + ", row " + std::to_string(row) + ")";
 }
 
-// A margin in cells, or a fallback while it is unset.
-double margin(const TablePtr& options, const char* key, double fallback) {
+// A number option (a size, or a margin in cells), or a fallback while it is unset.
+double numberOption(const TablePtr& options, const char* key, double fallback) {
     const Value v = options->get(key);
     if (v.isNil()) return fallback;
     const auto n = v.toNumber();
@@ -44,19 +45,20 @@ double margin(const TablePtr& options, const char* key, double fallback) {
 
 }  // namespace
 
-std::shared_ptr<GridController> GridController::create(const TablePtr& options) {
+std::shared_ptr<GridController> GridController::create(const TablePtr& options,
+                                                       const TablePtr& stageDefaults) {
     auto grid = std::shared_ptr<GridController>(new GridController());
-    grid->build(options);
+    grid->build(options, stageDefaults);
     return grid;
 }
 
-void GridController::build(const TablePtr& options) {
+void GridController::build(const TablePtr& options, const TablePtr& stageDefaults) {
     const Value groupValue = options->get("group");
     auto group = groupValue.toObject<platform::Group>();
     check(group != nullptr, kModule, "newGridController",
           "group must be a display group, got " + groupValue.describe());
-    width_ = margin(options, "width", 320);
-    height_ = margin(options, "height", 480);
+    width_ = numberOption(options, "width", 320);
+    height_ = numberOption(options, "height", 480);
     check(width_ > 0 && height_ > 0, kModule, "newGridController",
           "cells need a positive width and height");
 
@@ -89,23 +91,23 @@ void GridController::build(const TablePtr& options) {
 
     // The stage's frames: the screen of this moment widened by the margins, in cells.
     const auto screen = ScreenArea::current();
-    const double left = margin(options, "offsetLeft", 0), right = margin(options, "offsetRight", 0);
-    const double top = margin(options, "offsetTop", 0);
-    const double bottom = margin(options, "offsetBottom", 0);
-    const auto configuration = Table::of({
-        {"shouldAddItemOnUpdate", true},
-        {"minimumBufferSize", 0},
-        {"maximumBufferSize", 20},
+    const auto option = [&](const char* key, double fallback) {
+        return numberOption(options, key, fallback);
+    };
+    const double left = option("offsetLeft", 0), right = option("offsetRight", 0);
+    const double top = option("offsetTop", 0), bottom = option("offsetBottom", 0);
+    auto configuration = Table::of({
         {"stageOffsetLeft", screen.left - left * width_},
         {"stageOffsetRight", screen.right + right * width_},
         {"stageOffsetTop", screen.top - top * height_},
         {"stageOffsetBottom", screen.bottom + bottom * height_},
-        {"stageExitOffsetLeft", screen.left - margin(options, "exitOffsetLeft", left) * width_},
-        {"stageExitOffsetRight", screen.right + margin(options, "exitOffsetRight", right) * width_},
-        {"stageExitOffsetTop", screen.top - margin(options, "exitOffsetTop", top) * height_},
-        {"stageExitOffsetBottom",
-         screen.bottom + margin(options, "exitOffsetBottom", bottom) * height_},
+        {"stageExitOffsetLeft", screen.left - option("exitOffsetLeft", left) * width_},
+        {"stageExitOffsetRight", screen.right + option("exitOffsetRight", right) * width_},
+        {"stageExitOffsetTop", screen.top - option("exitOffsetTop", top) * height_},
+        {"stageExitOffsetBottom", screen.bottom + option("exitOffsetBottom", bottom) * height_},
     });
+    // The stage's other keys keep the stage's defaults; the grid sets no refill.
+    GVTable::insertDefaultKeys(configuration, stageDefaults);
     configure(std::move(group), nullptr, configuration);
 
     loadCoordinate(options->numberOr("xInitial", 0), options->numberOr("yInitial", 0));

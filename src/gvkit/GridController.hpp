@@ -44,8 +44,10 @@ struct CellIndexHash {
 // waits in the buffer from one rebuild to the next keeps its params record.
 class GridController : public StreamingStage {
 public:
-    // From options already completed by GVGridController.
-    static std::shared_ptr<GridController> create(const TablePtr& options);
+    // From options already completed by GVGridController, on a stage configured from the
+    // margins and, for its other keys, the stage's defaults.
+    static std::shared_ptr<GridController> create(const TablePtr& options,
+                                                  const TablePtr& stageDefaults);
 
     double width() const { return width_; }
     double height() const { return height_; }
@@ -88,7 +90,7 @@ protected:
 
 private:
     GridController() = default;
-    void build(const TablePtr& options);
+    void build(const TablePtr& options, const TablePtr& stageDefaults);
     void readDescriptionTable(const TablePtr& images);
     TablePtr cellDescription(std::int64_t imageColumn, std::int64_t imageRow);
     ItemPtr makeCellImage(const Value& image, std::int64_t imageColumn, std::int64_t imageRow);

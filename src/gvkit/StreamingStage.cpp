@@ -462,6 +462,7 @@ bool StreamingStage::shouldRemoveItemParams(const TablePtr& params) {
     if (replacement(Operation::shouldRemoveItemParams)) {
         return callReplacement(Operation::shouldRemoveItemParams, {Value(params)}).truthy();
     }
+    check(params != nullptr, kModule, "shouldRemoveItemParams", "item params must be a table");
     if (params->get("isRemovable") != Value(true)) return false;
     return rectIsOutOfFrame(getItemParamsRect(params));
 }
@@ -470,6 +471,7 @@ bool StreamingStage::shouldRemoveItem(const ItemPtr& item) {
     if (replacement(Operation::shouldRemoveItem)) {
         return callReplacement(Operation::shouldRemoveItem, {itemValue(item)}).truthy();
     }
+    check(item != nullptr, kModule, "shouldRemoveItem", "the item must be a display object");
     return rectIsOutOfFrame(rectOfBounds(item->contentBounds()));
 }
 
