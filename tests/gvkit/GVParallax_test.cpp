@@ -243,7 +243,6 @@ TEST(GVParallax, AMinuteOfAutoMotionKeepsTheCellsBalancedAndBounded) {
 
 TEST(GVParallax, ThreeLayersOverLoopingGridsAndAStripInAPicture) {
     TestApp app;
-    app.enableDisplay(960, 640);
     app.useTemporaryResources();
     const auto dir = app.temporaryDirectory();
     fixtures::writePng(dir / "grey.png", 8, 8, fixtures::solid(150, 150, 150));
@@ -288,6 +287,8 @@ TEST(GVParallax, ThreeLayersOverLoopingGridsAndAStripInAPicture) {
     p->start();
     app.advance(2000);  // 120 frames
     p->stop();
+    // Drawn once at the end: the frames before change nothing that a draw would.
+    app.enableDisplay(960, 640);
     app.writeFrame("parallax.png");
 
     // After 120 frames at 2 units: the layers have moved by -240, -120 and -60.
