@@ -22,6 +22,9 @@
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAccelerometerControl.hpp"
+#include "gvkit/GVAchievementsDisplay.hpp"
+#include "gvkit/GVAchievementsManager.hpp"
+#include "gvkit/GVAchievementsReporter.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -229,6 +232,17 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
+    loader.add("gvkit.GVAchievementsManager",
+               [] { return gv::Value(gv::GVAchievementsManager::load()); });
+    loader.add("gvkit.GVAchievementsReporter",
+               [] { return gv::Value(gv::GVAchievementsReporter::load()); });
+    loader.add("gvkit.GVAchievementsDisplay", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVAchievementsDisplay>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
     // Input controls: the direction pad, touch and tilt controls, swipes and gestures.
     loader.add("gvkit.GVDPad", [] {
         platform::require("gvkit.GVTable");

@@ -175,6 +175,10 @@ TEST(DisplayObject, ARemovedSubtreeHearsFinalizeOnceAllOfItIsMarked) {
     listen(other, "other");
     display::newGroup()->insert(other);
     EXPECT_EQ(heard.size(), 3u);
+    // Removing what is already removed is heard no more.
+    outer->removeSelf();
+    leaf->removeSelf();
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST(DisplayObject, FunctionAndObjectListenersAreListedApartAndAllHear) {
