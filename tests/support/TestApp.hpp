@@ -18,6 +18,7 @@ class RecordingSystemServices;
 class RecordingAnalytics;
 class RecordingAccelerometerSource;
 class RecordingAudioBackend;
+class RecordingWebPopup;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -59,6 +60,7 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingWebPopup& webPopup();
     platform::RecordingAccelerometerSource& accelerometer();
 
     const std::vector<std::string>& printed() const { return printed_; }
