@@ -7,6 +7,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/DisplayObject.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -31,6 +32,15 @@ Vector2 pointOf(const Value& v) {
 
 Value tableOf(Vector2 p) {
     return Value(Table::of({{"x", p.x}, {"y", p.y}}));
+}
+
+Value tableOf(const ObjectRect& rect) {
+    const auto table = GVMath::rectTable(rect);
+    table->set("v1", tableOf(rect.v1));
+    table->set("v2", tableOf(rect.v2));
+    table->set("v3", tableOf(rect.v3));
+    table->set("v4", tableOf(rect.v4));
+    return Value(table);
 }
 
 ObjectRect objectRectOf(const Value& v) {
@@ -103,6 +113,10 @@ void publishFunctions() {
     publish("rectIntersectsRect", [](const Args& a) {
         return Value(
             GVMath::rectIntersectsRect(GVMath::rectOf(arg(a, 0)), GVMath::rectOf(arg(a, 1))));
+    });
+    publish("getObjectRect", [](const Args& a) {
+        const auto object = arg(a, 0).toObject<platform::DisplayObject>();
+        return object ? tableOf(GVMath::getObjectRect(*object)) : Value();
     });
     publish("normalRandom", [](const Args& a) {
         return Value(GVMath::normalRandom(numberAt(a, 0), numberAt(a, 1),
@@ -208,6 +222,11 @@ TablePtr GVMath::rectTable(const RectBounds& r) {
 
 bool GVMath::rectIntersectsRect(const RectBounds& r1, const RectBounds& r2) {
     return !(r2.left > r1.right || r2.right < r1.left || r2.top > r1.bottom || r2.bottom < r1.top);
+}
+
+ObjectRect GVMath::getObjectRect(const platform::DisplayObject& object) {
+    const auto origin = object.localToContent({0, 0});
+    return getObjectRect({origin.x, origin.y}, object.contentWidth(), object.contentHeight());
 }
 
 ObjectRect GVMath::getObjectRect(Vector2 centre, double contentWidth, double contentHeight) {
