@@ -48,6 +48,7 @@
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGridController.hpp"
 #include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
@@ -63,13 +64,16 @@
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVMovingBackground.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
 #include "gvkit/GVNatives/GVGooglePlus.hpp"
 #include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
+#include "gvkit/GVParallax.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPhysicsGroup.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
@@ -86,6 +90,7 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStage.hpp"
 #include "gvkit/GVStateButton.hpp"
 #include "gvkit/GVStateMachine.hpp"
 #include "gvkit/GVStyle.hpp"
@@ -317,6 +322,25 @@ void registerModules(platform::ModuleLoader& loader) {
     });
     loader.add("gvkit.GVGestureRecognizer",
                [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
+    // Streaming: the stage, the tile grid, parallax layers, the moving strip and the physics group.
+    loader.add("gvkit.GVStage", [] {
+        platform::require("gvkit.GVMath");
+        return gv::Value(std::make_shared<gv::GVStage>());
+    });
+    loader.add("gvkit.GVGridController", [] {
+        return gv::Value(std::make_shared<gv::GVGridController>(
+            platform::requireAs<gv::GVStage>("gvkit.GVStage")));
+    });
+    loader.add("gvkit.GVParallax", [] {
+        return gv::Value(std::make_shared<gv::GVParallax>(
+            platform::requireAs<gv::GVGridController>("gvkit.GVGridController")));
+    });
+    loader.add("gvkit.GVMovingBackground", [] {
+        return gv::Value(
+            gv::GVMovingBackground::load(platform::requireAs<gv::GVUtil>("gvkit.GVUtil")));
+    });
+    loader.add("gvkit.GVPhysicsGroup",
+               [] { return gv::Value(std::make_shared<gv::GVPhysicsGroup>()); });
     // Progression counters for games: time-refilled trials (and their first version), player
     // level, lives and level lists.
     loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });

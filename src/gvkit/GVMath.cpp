@@ -35,26 +35,17 @@ Value tableOf(Vector2 p) {
 }
 
 Value tableOf(const ObjectRect& rect) {
-    return Value(Table::of({{"left", rect.left},
-                            {"right", rect.right},
-                            {"top", rect.top},
-                            {"bottom", rect.bottom},
-                            {"v1", tableOf(rect.v1)},
-                            {"v2", tableOf(rect.v2)},
-                            {"v3", tableOf(rect.v3)},
-                            {"v4", tableOf(rect.v4)}}));
-}
-
-RectBounds boundsOf(const Value& v) {
-    const auto t = v.toTable();
-    if (!t) return {};
-    return {t->numberOr("left", 0), t->numberOr("right", 0), t->numberOr("top", 0),
-            t->numberOr("bottom", 0)};
+    const auto table = GVMath::rectTable(rect);
+    table->set("v1", tableOf(rect.v1));
+    table->set("v2", tableOf(rect.v2));
+    table->set("v3", tableOf(rect.v3));
+    table->set("v4", tableOf(rect.v4));
+    return Value(table);
 }
 
 ObjectRect objectRectOf(const Value& v) {
     ObjectRect rect;
-    static_cast<RectBounds&>(rect) = boundsOf(v);
+    static_cast<RectBounds&>(rect) = GVMath::rectOf(v);
     if (const auto t = v.toTable()) {
         rect.v1 = pointOf(t->get("v1"));
         rect.v2 = pointOf(t->get("v2"));
@@ -120,7 +111,8 @@ void publishFunctions() {
         return Value(GVMath::distanceToRect(pointAt(a, 0), objectRectOf(arg(a, 1))));
     });
     publish("rectIntersectsRect", [](const Args& a) {
-        return Value(GVMath::rectIntersectsRect(boundsOf(arg(a, 0)), boundsOf(arg(a, 1))));
+        return Value(
+            GVMath::rectIntersectsRect(GVMath::rectOf(arg(a, 0)), GVMath::rectOf(arg(a, 1))));
     });
     publish("getObjectRect", [](const Args& a) {
         const auto object = arg(a, 0).toObject<platform::DisplayObject>();
@@ -215,6 +207,17 @@ double GVMath::distanceToBox(Vector2 p, Vector2 a, Vector2 b, Vector2 c, Vector2
 double GVMath::distanceToRect(Vector2 p, const ObjectRect& rect) {
     // The box's corners come as top-left, top-right, bottom-left, bottom-right.
     return distanceToBox(p, rect.v1, rect.v2, rect.v4, rect.v3);
+}
+
+RectBounds GVMath::rectOf(const Value& v) {
+    const auto t = v.toTable();
+    if (!t) return {};
+    return {t->numberOr("left", 0), t->numberOr("right", 0), t->numberOr("top", 0),
+            t->numberOr("bottom", 0)};
+}
+
+TablePtr GVMath::rectTable(const RectBounds& r) {
+    return Table::of({{"left", r.left}, {"right", r.right}, {"top", r.top}, {"bottom", r.bottom}});
 }
 
 bool GVMath::rectIntersectsRect(const RectBounds& r1, const RectBounds& r2) {

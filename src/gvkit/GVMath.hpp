@@ -61,6 +61,9 @@ public:
     // The smallest distance to the segments (a, b), (c, d), (a, c) and (b, d).
     static double distanceToBox(Vector2 p, Vector2 a, Vector2 b, Vector2 c, Vector2 d);
     static double distanceToRect(Vector2 p, const ObjectRect& rect);
+    // A rectangle from its table form {left, right, top, bottom} (missing edges are 0), and back.
+    static RectBounds rectOf(const Value& table);
+    static TablePtr rectTable(const RectBounds& rect);
     // Rectangles that only touch count as intersecting.
     static bool rectIntersectsRect(const RectBounds& r1, const RectBounds& r2);
     // The rectangle of a display object: its own origin in content coordinates is the centre,

@@ -1,11 +1,12 @@
 #include "gvkit/GVStyle.hpp"
 
+#include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVStyleSupport.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVText.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GVUtil.hpp"
-#include "gvkit/GlobalNumber.hpp"
+#include "gvkit/ScreenArea.hpp"
 #include "gvkit/ShadowText.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
@@ -52,7 +53,8 @@ Value loadSheetModule(const std::string& path) {
 
 std::shared_ptr<GVStyle> GVStyle::load() {
     // The parallax stack (with the tile grid and the streaming stage behind it) also loads here,
-    // by the library path, once the library has it.
+    // by the library path.
+    requireLibraryModule("GVParallax");
     auto texts = platform::requireAs<GVText>("gvkit.GVText");
     auto module = std::make_shared<GVStyle>(platform::requireAs<GVUtil>("gvkit.GVUtil"), texts);
     // The state buttons reach the widget library through this global.
@@ -63,15 +65,9 @@ std::shared_ptr<GVStyle> GVStyle::load() {
 GVStyle::GVStyle(std::shared_ptr<GVUtil> util, std::shared_ptr<GVText> texts)
     : util_(std::move(util)), texts_(std::move(texts)), defaults_(std::make_shared<Defaults>()) {
     check(util_ && texts_, kStyleModule, "load", "GVUtil and GVText must load first");
-    const auto& m = platform::display::stage().metrics();
-    screen_.screenLeft = globalNumber("screenLeft", m.screenOriginX);
-    screen_.screenTop = globalNumber("screenTop", m.screenOriginY);
-    screen_.screenWidth = globalNumber("screenWidth", m.actualContentWidth);
-    screen_.screenHeight = globalNumber("screenHeight", m.actualContentHeight);
-    screen_.screenRight = globalNumber("screenRight", screen_.screenLeft + screen_.screenWidth);
-    screen_.screenBottom = globalNumber("screenBottom", screen_.screenTop + screen_.screenHeight);
-    screen_.centerX = globalNumber("centerX", m.contentCenterX());
-    screen_.centerY = globalNumber("centerY", m.contentCenterY());
+    const auto area = ScreenArea::current();
+    screen_ = {area.centerX, area.centerY, area.left,  area.right,
+               area.top,     area.bottom,  area.width, area.height};
     const auto& s = screen_;
 
     auto& d = *defaults_;

@@ -74,7 +74,7 @@ void DisplayObject::setHeight(double height) {
 }
 
 void DisplayObject::translate(double dx, double dy) {
-    setPosition(x_ + dx, y_ + dy);
+    setPosition(x() + dx, y() + dy);
 }
 
 void DisplayObject::rotate(double degrees) {
@@ -242,8 +242,8 @@ void DisplayObject::set(std::string_view name, const gv::Value& value) {
 }
 
 std::optional<double> DisplayObject::animatableProperty(std::string_view name) const {
-    if (name == "x") return x_;
-    if (name == "y") return y_;
+    if (name == "x") return x();
+    if (name == "y") return y();
     if (name == "width") return width();
     if (name == "height") return height();
     if (name == "xScale") return xScale_;

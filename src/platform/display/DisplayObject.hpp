@@ -46,11 +46,14 @@ class DisplayObject : public gv::Object, public Animatable, public Translatable 
 public:
     ~DisplayObject() override;
 
-    double x() const { return x_; }
-    double y() const { return y_; }
-    void setX(double x) { x_ = x; }
-    void setY(double y) { y_ = y; }
-    void setPosition(double x, double y) {
+    // Every read and write of the position goes through these five (properties, tweens and
+    // move-by included), so an object can take its position over: a group that shifts its
+    // children instead of moving, say.
+    virtual double x() const { return x_; }
+    virtual double y() const { return y_; }
+    virtual void setX(double x) { x_ = x; }
+    virtual void setY(double y) { y_ = y; }
+    virtual void setPosition(double x, double y) {
         x_ = x;
         y_ = y;
     }
