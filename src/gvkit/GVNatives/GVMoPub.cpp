@@ -1,0 +1,51 @@
+#include "gvkit/GVNatives/GVMoPub.hpp"
+
+#include "platform/core/Errors.hpp"
+
+namespace gv {
+
+void GVMoPub::init(const Value& networkParams, AdCallback, AdCallback) {
+    if (initialised_) return;
+    const auto params = parameters(networkParams);
+    checkMessage(given(params, {"phoneBannerId", "phoneInterstitialId", "tabletBannerId",
+                                "tabletInterstitialId"})
+                     .truthy(),
+                 "GVAds :: Error :: GVMoPub requires at least one bannerId or one interstitialId");
+    initialised_ = true;
+    const bool autorefresh = params->boolean("autorefresh").value_or(false);
+    if (tablet_) setTabletBannerSize(728, 90);
+    if (!plugin_) return;
+    bannerId_ = params->get(tablet_ ? "tabletBannerId" : "phoneBannerId");
+    // The plugin is started for interstitials; banners bring their id along.
+    if (const Value id = params->get(tablet_ ? "tabletInterstitialId" : "phoneInterstitialId");
+        id.truthy()) {
+        interstitialId_ = id;
+        plugin_->init({interstitialId_});
+    }
+    registerLoaded(Reports::ByKind);
+    plugin_->setAutorefresh(autorefresh);
+}
+
+void GVMoPub::showBanner(double x, double y, std::optional<BannerAnchor> anchor,
+                         BannerResult result) {
+    const auto point = nativePoint(anchored(x, y, anchor));
+    requestBanner(std::move(result), {point.x, point.y, bannerId_, !tablet_});
+}
+
+void GVMoPub::hideBanner() {
+    hidePluginBanner();
+}
+
+void GVMoPub::showInterstitial(const std::string&, InterstitialResult result) {
+    requestInterstitial(std::move(result));
+}
+
+void GVMoPub::interstitialEnabled(bool enabled) {
+    enablePluginInterstitials(enabled);
+}
+
+void GVMoPub::cacheScreen(const std::string&) {
+    cacheInterstitial();
+}
+
+}  // namespace gv
