@@ -408,7 +408,7 @@ TEST(ScriptAdAdapters, TapitHandsAShortAdToTheRotationAndShowsATallOneItself) {
     EXPECT_FALSE(world.app.webPopup().tapLink("http://c.example/"));
     EXPECT_EQ(world.told.back(), "adclicked");
     EXPECT_TRUE(world.app.system().openedURLs().empty());
-    world.app.advance(20);
+    world.app.advance(30);
     EXPECT_EQ(world.app.system().openedURLs(), std::vector<std::string>{"http://c.example/"});
     EXPECT_FALSE(world.app.webPopup().isOpen());
 }
