@@ -25,8 +25,4 @@ void GVAmazonAds::showBanner(double x, double y, std::optional<BannerAnchor> anc
     requestBanner(std::move(result), {point.x, point.y, !tablet_, sizeName_}, false);
 }
 
-void GVAmazonAds::hideBanner() {
-    hidePluginBanner();
-}
-
 }  // namespace gv

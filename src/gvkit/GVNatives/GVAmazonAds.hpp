@@ -10,14 +10,13 @@ namespace gv {
 
 // Banners of the native plugin `GVNAmazonAds` (`networkParams`: `appId`, `tabletBannerSize`),
 // which takes the anchored banner position in content units.
-class GVAmazonAds : public NativeAdBridge {
+class GVAmazonAds : public NativeBannerBridge {
 public:
-    GVAmazonAds() : NativeAdBridge("GVNAmazonAds", "amazon") {}
+    GVAmazonAds() : NativeBannerBridge("GVNAmazonAds", "amazon") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
 };
 
 }  // namespace gv

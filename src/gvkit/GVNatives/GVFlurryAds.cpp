@@ -31,20 +31,4 @@ void GVFlurryAds::showBanner(double x, double y, std::optional<BannerAnchor> anc
     requestBanner(std::move(result), {0, point.y, position_});
 }
 
-void GVFlurryAds::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVFlurryAds::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result));
-}
-
-void GVFlurryAds::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVFlurryAds::cacheScreen(const std::string&) {
-    cacheInterstitial();
-}
-
 }  // namespace gv

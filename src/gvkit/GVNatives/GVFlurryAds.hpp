@@ -11,17 +11,13 @@ namespace gv {
 // Banners and interstitials of the native plugin `GVNFlurryAds` (`networkParams`: `bannerId`,
 // `interstitialId`, `bannerPosition`, `testMode`, `autorefresh`). The plugin places banners by a
 // position name and a height alone. No manager's table names it.
-class GVFlurryAds : public NativeAdBridge {
+class GVFlurryAds : public NativeBannerAndInterstitialBridge {
 public:
-    GVFlurryAds() : NativeAdBridge("GVNFlurryAds", "flurryads") {}
+    GVFlurryAds() : NativeBannerAndInterstitialBridge("GVNFlurryAds", "flurryads") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
-    void showInterstitial(const std::string& screen, InterstitialResult result) override;
-    void interstitialEnabled(bool enabled) override;
-    void cacheScreen(const std::string& screen) override;
 
 private:
     std::string position_ = "TopBanner";

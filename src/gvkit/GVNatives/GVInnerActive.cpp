@@ -25,8 +25,4 @@ void GVInnerActive::showBanner(double x, double y, std::optional<BannerAnchor> a
     requestBanner(std::move(result), {point.x, point.y}, false);
 }
 
-void GVInnerActive::hideBanner() {
-    hidePluginBanner();
-}
-
 }  // namespace gv

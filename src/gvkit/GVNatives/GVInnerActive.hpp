@@ -10,14 +10,13 @@ namespace gv {
 
 // Banners of the native plugin `GVNInneractive` (`networkParams`: `appID`, `tabletBannerSize`,
 // `autorefresh`), initialised again at every registration.
-class GVInnerActive : public NativeAdBridge {
+class GVInnerActive : public NativeBannerBridge {
 public:
-    GVInnerActive() : NativeAdBridge("GVNInneractive", "inneractive_native") {}
+    GVInnerActive() : NativeBannerBridge("GVNInneractive", "inneractive_native") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
 };
 
 }  // namespace gv

@@ -38,20 +38,4 @@ void GVJumpTap::showBanner(double x, double y, std::optional<BannerAnchor> ancho
     requestBanner(std::move(result), {point.x, point.y, !tablet_, sizeName_});
 }
 
-void GVJumpTap::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVJumpTap::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result));
-}
-
-void GVJumpTap::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVJumpTap::cacheScreen(const std::string&) {
-    cacheInterstitial();
-}
-
 }  // namespace gv

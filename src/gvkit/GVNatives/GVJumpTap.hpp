@@ -12,20 +12,16 @@ namespace gv {
 // Banners and interstitials of the native plugin `GVNJumpTap` (`networkParams`: `appId`, the
 // phone's and the tablet's `...BannerId` and `...InterstitialId`, `bannerSize`, `autorefresh`),
 // started with the network's publisher alias, a setting.
-class GVJumpTap : public NativeAdBridge {
+class GVJumpTap : public NativeBannerAndInterstitialBridge {
 public:
     static constexpr platform::SettingDefinition kPublisherAlias{"adJumpTapPublisherAlias",
                                                                  "placeholder-alias", true};
 
-    GVJumpTap() : NativeAdBridge("GVNJumpTap", "jumptap") {}
+    GVJumpTap() : NativeBannerAndInterstitialBridge("GVNJumpTap", "jumptap") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
-    void showInterstitial(const std::string& screen, InterstitialResult result) override;
-    void interstitialEnabled(bool enabled) override;
-    void cacheScreen(const std::string& screen) override;
 };
 
 }  // namespace gv

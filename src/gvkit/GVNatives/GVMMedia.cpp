@@ -32,20 +32,4 @@ void GVMMedia::showBanner(double x, double y, std::optional<BannerAnchor> anchor
     requestBanner(std::move(result), {point.x, point.y, !tablet_, sizeName_});
 }
 
-void GVMMedia::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVMMedia::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result));
-}
-
-void GVMMedia::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVMMedia::cacheScreen(const std::string&) {
-    cacheInterstitial();
-}
-
 }  // namespace gv

@@ -11,17 +11,13 @@ namespace gv {
 // Banners and interstitials of the native plugin `GVNMMedia` (`networkParams`: `bannerId`,
 // `interstitialId`, `tabletBannerSize`, `autorefresh`). It initialises the plugin once; later
 // calls only register the click and close callbacks they bring.
-class GVMMedia : public NativeAdBridge {
+class GVMMedia : public NativeBannerAndInterstitialBridge {
 public:
-    GVMMedia() : NativeAdBridge("GVNMMedia", "mmedia") {}
+    GVMMedia() : NativeBannerAndInterstitialBridge("GVNMMedia", "mmedia") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
-    void showInterstitial(const std::string& screen, InterstitialResult result) override;
-    void interstitialEnabled(bool enabled) override;
-    void cacheScreen(const std::string& screen) override;
 };
 
 }  // namespace gv

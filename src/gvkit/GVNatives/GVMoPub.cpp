@@ -32,20 +32,4 @@ void GVMoPub::showBanner(double x, double y, std::optional<BannerAnchor> anchor,
     requestBanner(std::move(result), {point.x, point.y, bannerId_, !tablet_});
 }
 
-void GVMoPub::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVMoPub::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result));
-}
-
-void GVMoPub::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVMoPub::cacheScreen(const std::string&) {
-    cacheInterstitial();
-}
-
 }  // namespace gv

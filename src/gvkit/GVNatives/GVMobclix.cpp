@@ -27,8 +27,4 @@ void GVMobclix::showBanner(double x, double y, std::optional<BannerAnchor> ancho
     requestBanner(std::move(result), {point.x, point.y}, false);
 }
 
-void GVMobclix::hideBanner() {
-    hidePluginBanner();
-}
-
 }  // namespace gv

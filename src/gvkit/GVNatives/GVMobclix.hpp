@@ -10,14 +10,13 @@ namespace gv {
 
 // Banners of the native plugin `GVNMobclix` (`networkParams`: `applicationId`, `ipadBannerSize`,
 // `tabletBannerSize`, `autorefresh`), initialised again at every registration.
-class GVMobclix : public NativeAdBridge {
+class GVMobclix : public NativeBannerBridge {
 public:
-    GVMobclix() : NativeAdBridge("GVNMobclix", "mobclix") {}
+    GVMobclix() : NativeBannerBridge("GVNMobclix", "mobclix") {}
 
     void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
     void showBanner(double x, double y, std::optional<BannerAnchor> anchor,
                     BannerResult result) override;
-    void hideBanner() override;
 };
 
 }  // namespace gv

@@ -23,20 +23,4 @@ void GVRevMobNative::showBanner(double x, double y, std::optional<BannerAnchor> 
     plugin_->showBanner({point.x, point.y});
 }
 
-void GVRevMobNative::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVRevMobNative::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result), std::nullopt, false);
-}
-
-void GVRevMobNative::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVRevMobNative::cacheScreen(const std::string&) {
-    cacheInterstitial(std::nullopt, false);
-}
-
 }  // namespace gv

@@ -33,20 +33,4 @@ void GVSmaato::showBanner(double x, double y, std::optional<BannerAnchor> anchor
     requestBanner(std::move(result), {point.x, point.y, !tablet_});
 }
 
-void GVSmaato::hideBanner() {
-    hidePluginBanner();
-}
-
-void GVSmaato::showInterstitial(const std::string&, InterstitialResult result) {
-    requestInterstitial(std::move(result));
-}
-
-void GVSmaato::interstitialEnabled(bool enabled) {
-    enablePluginInterstitials(enabled);
-}
-
-void GVSmaato::cacheScreen(const std::string&) {
-    cacheInterstitial();
-}
-
 }  // namespace gv

@@ -131,4 +131,21 @@ NativeAdBridge::Point NativeAdBridge::nativePoint(Point content) const {
     return point;
 }
 
+void NativeBannerBridge::hideBanner() {
+    hidePluginBanner();
+}
+
+void NativeBannerAndInterstitialBridge::showInterstitial(const std::string&,
+                                                         InterstitialResult result) {
+    requestInterstitial(std::move(result), std::nullopt, needsIds_);
+}
+
+void NativeBannerAndInterstitialBridge::interstitialEnabled(bool enabled) {
+    enablePluginInterstitials(enabled);
+}
+
+void NativeBannerAndInterstitialBridge::cacheScreen(const std::string&) {
+    cacheInterstitial(std::nullopt, needsIds_);
+}
+
 }  // namespace gv

@@ -95,4 +95,31 @@ private:
     Reports reports_ = Reports::ByKind;
 };
 
+// A bridge that shows banners: the plugin takes its banner away.
+class NativeBannerBridge : public NativeAdBridge {
+public:
+    void hideBanner() override;
+
+protected:
+    using NativeAdBridge::NativeAdBridge;
+};
+
+// A bridge of banners and interstitials (the six operations): an interstitial is shown, and
+// pre-loaded, without a location, and where the network needs an interstitial id and has none a
+// request fails at once.
+class NativeBannerAndInterstitialBridge : public NativeBannerBridge {
+public:
+    void showInterstitial(const std::string& screen, InterstitialResult result) override;
+    void interstitialEnabled(bool enabled) override;
+    void cacheScreen(const std::string& screen) override;
+
+protected:
+    NativeBannerAndInterstitialBridge(const std::string& pluginName, std::string network,
+                                      bool needsIds = true)
+        : NativeBannerBridge(pluginName, std::move(network)), needsIds_(needsIds) {}
+
+private:
+    bool needsIds_;
+};
+
 }  // namespace gv
