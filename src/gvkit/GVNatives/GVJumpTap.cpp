@@ -1,6 +1,5 @@
 #include "gvkit/GVNatives/GVJumpTap.hpp"
 
-#include "platform/core/Errors.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -9,11 +8,7 @@ void GVJumpTap::init(const Value& networkParams, AdCallback onClick, AdCallback 
     registerClickAndClose(onClick, onClose);
     if (initialised_) return;
     const auto params = parameters(networkParams);
-    checkMessage(given(params, {"phoneBannerId", "phoneInterstitialId", "tabletBannerId",
-                                "tabletInterstitialId"})
-                     .truthy(),
-                 "GVAds :: Error :: GVJumpTap requires at least one bannerId or one "
-                 "interstitialId");
+    checkDeviceIds(params, "GVJumpTap");
     initialised_ = true;
     const bool autorefresh = params->boolean("autorefresh").value_or(false);
     sizeName_ = params->stringOr("bannerSize", "smallBanner");
@@ -22,8 +17,8 @@ void GVJumpTap::init(const Value& networkParams, AdCallback onClick, AdCallback 
         setTabletBannerSize(large ? 728 : 468, large ? 90 : 60);
     }
     if (!plugin_) return;
-    bannerId_ = params->get(tablet_ ? "tabletBannerId" : "phoneBannerId");
-    interstitialId_ = params->get(tablet_ ? "tabletInterstitialId" : "phoneInterstitialId");
+    bannerId_ = deviceId(params, "BannerId");
+    interstitialId_ = deviceId(params, "InterstitialId");
     const std::string alias =
         platform::Runtime::current().service<platform::ServiceSettings>().value(kPublisherAlias);
     plugin_->init({alias, params->get("appId"), bannerId_, interstitialId_});

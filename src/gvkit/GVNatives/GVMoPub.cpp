@@ -1,24 +1,18 @@
 #include "gvkit/GVNatives/GVMoPub.hpp"
 
-#include "platform/core/Errors.hpp"
-
 namespace gv {
 
 void GVMoPub::init(const Value& networkParams, AdCallback, AdCallback) {
     if (initialised_) return;
     const auto params = parameters(networkParams);
-    checkMessage(given(params, {"phoneBannerId", "phoneInterstitialId", "tabletBannerId",
-                                "tabletInterstitialId"})
-                     .truthy(),
-                 "GVAds :: Error :: GVMoPub requires at least one bannerId or one interstitialId");
+    checkDeviceIds(params, "GVMoPub");
     initialised_ = true;
     const bool autorefresh = params->boolean("autorefresh").value_or(false);
     if (tablet_) setTabletBannerSize(728, 90);
     if (!plugin_) return;
-    bannerId_ = params->get(tablet_ ? "tabletBannerId" : "phoneBannerId");
+    bannerId_ = deviceId(params, "BannerId");
     // The plugin is started for interstitials; banners bring their id along.
-    if (const Value id = params->get(tablet_ ? "tabletInterstitialId" : "phoneInterstitialId");
-        id.truthy()) {
+    if (const Value id = deviceId(params, "InterstitialId"); id.truthy()) {
         interstitialId_ = id;
         plugin_->init({interstitialId_});
     }

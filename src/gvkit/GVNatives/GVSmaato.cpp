@@ -1,6 +1,5 @@
 #include "gvkit/GVNatives/GVSmaato.hpp"
 
-#include "platform/core/Errors.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -9,16 +8,13 @@ void GVSmaato::init(const Value& networkParams, AdCallback onClick, AdCallback o
     registerClickAndClose(onClick, onClose);
     if (initialised_) return;
     const auto params = parameters(networkParams);
-    checkMessage(given(params, {"phoneBannerId", "phoneInterstitialId", "tabletBannerId",
-                                "tabletInterstitialId"})
-                     .truthy(),
-                 "GVAds :: Error :: GVSmaato requires at least one bannerId or one interstitialId");
+    checkDeviceIds(params, "GVSmaato");
     initialised_ = true;
     const bool autorefresh = params->boolean("autorefresh").value_or(false);
     if (tablet_) setTabletBannerSize(728, 90);
     if (!plugin_) return;
-    bannerId_ = params->get(tablet_ ? "tabletBannerId" : "phoneBannerId");
-    interstitialId_ = params->get(tablet_ ? "tabletInterstitialId" : "phoneInterstitialId");
+    bannerId_ = deviceId(params, "BannerId");
+    interstitialId_ = deviceId(params, "InterstitialId");
     const std::string publisher =
         platform::Runtime::current().service<platform::ServiceSettings>().value(kPublisherId);
     plugin_->init({publisher, bannerId_});

@@ -3,6 +3,7 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/services/NativeExtensions.hpp"
@@ -35,12 +36,23 @@ TablePtr NativeAdBridge::parameters(const Value& networkParams) {
     return table ? table : Table::make();
 }
 
-Value NativeAdBridge::given(const TablePtr& parameters,
-                            std::initializer_list<const char*> fields) {
+Value NativeAdBridge::given(const TablePtr& parameters, std::initializer_list<const char*> fields) {
     for (const char* field : fields) {
         if (const Value value = parameters->get(field); value.truthy()) return value;
     }
     return {};
+}
+
+void NativeAdBridge::checkDeviceIds(const TablePtr& parameters, const std::string& bridge) {
+    checkMessage(
+        given(parameters,
+              {"phoneBannerId", "phoneInterstitialId", "tabletBannerId", "tabletInterstitialId"})
+            .truthy(),
+        "GVAds :: Error :: " + bridge + " requires at least one bannerId or one interstitialId");
+}
+
+Value NativeAdBridge::deviceId(const TablePtr& parameters, const std::string& kind) const {
+    return parameters->get((tablet_ ? "tablet" : "phone") + kind);
 }
 
 void NativeAdBridge::registerLoaded(Reports reports) {
@@ -81,8 +93,7 @@ void NativeAdBridge::requestBanner(BannerResult result, const Args& arguments, b
 }
 
 void NativeAdBridge::requestInterstitial(InterstitialResult result,
-                                         const std::optional<std::string>& location,
-                                         bool needsId) {
+                                         const std::optional<std::string>& location, bool needsId) {
     if (!plugin_) return;
     interstitialResult_ = std::move(result);
     if (needsId && !interstitialId_.truthy()) return onLoaded(false, "interstitial");
@@ -118,7 +129,8 @@ NativeAdBridge::Point NativeAdBridge::anchored(double x, double y,
 }
 
 NativeAdBridge::Point NativeAdBridge::nativePoint(Point content) const {
-    Point point{content.x - globalNumber("screenLeft", 0), content.y - globalNumber("screenTop", 0)};
+    Point point{content.x - globalNumber("screenLeft", 0),
+                content.y - globalNumber("screenTop", 0)};
     if (GVDevices::has("android") || GVDevices::has("iPad")) {
         const double scale = contentScale();
         point.x /= scale;

@@ -78,6 +78,11 @@ protected:
     static TablePtr parameters(const Value& networkParams);
     // The first of the fields that the parameters give (nil when none).
     static Value given(const TablePtr& parameters, std::initializer_list<const char*> fields);
+    // Asserts that the phone's or the tablet's banner or interstitial id is given: "GVAds ::
+    // Error :: <bridge> requires at least one bannerId or one interstitialId".
+    static void checkDeviceIds(const TablePtr& parameters, const std::string& bridge);
+    // The phone's or, on a tablet, the tablet's id of a kind ("BannerId", "InterstitialId").
+    Value deviceId(const TablePtr& parameters, const std::string& kind) const;
 
     std::shared_ptr<platform::AdPlugin> plugin_;
     std::string network_;
