@@ -161,11 +161,10 @@ TEST(StandInAds, GameOverShowsAStandInInterstitialThatClosesWithTheManagersEvent
     game.openGameOver();
     ASSERT_TRUE(game.app.runUntil([&] { return game.shows("Interstitial"); }, 120));
     const auto texts = game.nativeTexts();
-    const bool named =
-        std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
-            return text == "mmedia" || text == "mopub" || text == "revmob" ||
-                   text == "chartboost" || text == "vungle";
-        });
+    const bool named = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text == "mmedia" || text == "mopub" || text == "revmob" || text == "chartboost" ||
+               text == "vungle";
+    });
     EXPECT_TRUE(named);
     // The close button in the card's top-right corner: 36 units in, and half its 34 more.
     const double right = gv::globals()->numberOr("screenRight", 480);
@@ -181,7 +180,8 @@ TEST(StandInAds, TheRewardedOfferAndTheMoreGamesWallComeFromTheirStandIns) {
     ASSERT_TRUE(game.ads()->hasMoreGamesNetwork());
     std::vector<Value> outcomes;
     game.ads()->showIncentivizedOffer(
-        Value(gv::makeProcedure([&](const gv::Args& args) { outcomes.push_back(gv::arg(args, 0)); })),
+        Value(
+            gv::makeProcedure([&](const gv::Args& args) { outcomes.push_back(gv::arg(args, 0)); })),
         Value(gv::GVAds::kIncentivizedInterstitialType), Table::of({{"showCloseButton", false}}));
     game.app.advance(600);
     EXPECT_TRUE(game.shows("Rewarded video"));
@@ -258,15 +258,14 @@ TEST(StandInAdsPicture, AStandInBannerAtTheFootOfThePlayScene) {
 TEST(StandInAdsPicture, ATallTapitAdOverThePlayScene) {
     testing_support::LoopbackServer tapitServer;
     StandInGame game("1", true, {{"ZORVANE_AD_TAPIT_SERVER", tapitServer.url("")}});
-    tapitServer.answer(
-        "/adrequest.php",
-        {200,
-         R"({"type": "html", "adWidth": 300, "adHeight": 250, "html": ")"
-         R"(<div style='background:#f2b705; width:300px; height:250px'>)"
-         R"(<h1 style='color:#202060; margin:0; padding-top:40px'>Zorvane!</h1>)"
-         R"(<p style='color:#202060'>Catch them all tonight</p>)"
-         R"(<a href='https://ads.example/play' target='_blank'>Play</a></div>"})",
-         "application/json"});
+    tapitServer.answer("/adrequest.php",
+                       {200,
+                        R"({"type": "html", "adWidth": 300, "adHeight": 250, "html": ")"
+                        R"(<div style='background:#f2b705; width:300px; height:250px'>)"
+                        R"(<h1 style='color:#202060; margin:0; padding-top:40px'>Zorvane!</h1>)"
+                        R"(<p style='color:#202060'>Catch them all tonight</p>)"
+                        R"(<a href='https://ads.example/play' target='_blank'>Play</a></div>"})",
+                        "application/json"});
     game.openPlay();
     const auto tapit = platform::requireAs<gv::quorvex_tapit>("gvkit.GVQuorvex.quorvex_tapit");
     ASSERT_TRUE(tapit);

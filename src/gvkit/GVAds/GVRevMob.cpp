@@ -61,13 +61,12 @@ void GVRevMob::showBanner(double x, double y, std::optional<BannerAnchor> anchor
     }
     // A banner still up would otherwise stay for good.
     hideBanner();
-    banner_ = package().createBanner(
-        x + kBannerWidth / 2, y + kBannerHeight / 2, kBannerWidth, kBannerHeight,
-        [result = std::move(result)](Event event) {
-            if (!result) return;
-            if (event == Event::Received) result(true, "revmob");
-            if (event == Event::NotReceived) result(false, "revmob");
-        });
+    banner_ = package().createBanner(x + kBannerWidth / 2, y + kBannerHeight / 2, kBannerWidth,
+                                     kBannerHeight, [result = std::move(result)](Event event) {
+                                         if (!result) return;
+                                         if (event == Event::Received) result(true, "revmob");
+                                         if (event == Event::NotReceived) result(false, "revmob");
+                                     });
 }
 
 void GVRevMob::hideBanner() {
@@ -117,9 +116,10 @@ void GVRevMob::cacheScreen(const std::string& screen) {
 
 void GVRevMob::preload(const std::optional<platform::AdClientPackage::Ids>& placement) {
     const std::weak_ptr<GVRevMob> weak = self();
-    loading_ = package().createFullscreen(placement, [weak, placement](const AdPtr& ad, Event event) {
-        if (auto revmob = weak.lock()) revmob->onPreloadedAd(ad, event, placement);
-    });
+    loading_ =
+        package().createFullscreen(placement, [weak, placement](const AdPtr& ad, Event event) {
+            if (auto revmob = weak.lock()) revmob->onPreloadedAd(ad, event, placement);
+        });
 }
 
 void GVRevMob::onPreloadedAd(const AdPtr& ad, Event event,

@@ -12,8 +12,7 @@ namespace gv {
 namespace {
 
 // The text from right after `prefix` up to the next `quote`; nothing without both.
-std::optional<std::string> quotedAfter(std::string_view body, std::string_view prefix,
-                                       char quote) {
+std::optional<std::string> quotedAfter(std::string_view body, std::string_view prefix, char quote) {
     const auto at = body.find(prefix);
     if (at == std::string_view::npos) return std::nullopt;
     const auto start = at + prefix.size();

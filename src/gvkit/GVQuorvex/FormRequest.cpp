@@ -15,7 +15,8 @@ platform::HttpRequest formRequest(const std::string& url, const std::string& met
     platform::HttpRequest request;
     const bool post = method == "POST";
     std::string list;
-    for (const auto& [key, value] : parameters ? parameters->entries() : std::vector<Table::Entry>{}) {
+    for (const auto& [key, value] :
+         parameters ? parameters->entries() : std::vector<Table::Entry>{}) {
         const auto name = key.toString();
         const auto text = parameterText(value);
         if (!name || !text) continue;

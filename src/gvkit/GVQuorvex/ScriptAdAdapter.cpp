@@ -19,7 +19,7 @@ void ScriptAdAdapter::answer(const TablePtr& contents) const {
 void ScriptAdAdapter::sendRequest(platform::HttpRequest request,
                                   std::function<void(const platform::HttpResponse&)> handler) {
     platform::Runtime::current().service<platform::HttpClient>().request(std::move(request),
-                                                                          std::move(handler));
+                                                                         std::move(handler));
 }
 
 std::string ScriptAdAdapter::setting(const platform::SettingDefinition& definition) {

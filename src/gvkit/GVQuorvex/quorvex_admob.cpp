@@ -48,9 +48,7 @@ std::string hostOf(const std::string& address) {
 }  // namespace
 
 quorvex_admob::quorvex_admob()
-    : ScriptAdAdapter("quorvex_admob"),
-      platformCode_(hostPlatform()),
-      userAgent_(hostUserAgent()) {
+    : ScriptAdAdapter("quorvex_admob"), platformCode_(hostPlatform()), userAgent_(hostUserAgent()) {
     const auto& device = platform::Runtime::current().service<platform::DeviceInfo>().profile();
     model_ = device.model;
     architecture_ = device.architecture;
@@ -60,8 +58,8 @@ void quorvex_admob::init(const Value& networkParams, AdCallback, AdCallback) {
     const auto params = networkParams.toTable();
     publisherId_ = params ? parameterText(params->get("publisherId")).value_or("") : "";
     test_ = params && params->truthy("test");
-    appIdentifier_ = params ? params->stringOr("appIdentifier", kDefaultAppIdentifier)
-                            : kDefaultAppIdentifier;
+    appIdentifier_ =
+        params ? params->stringOr("appIdentifier", kDefaultAppIdentifier) : kDefaultAppIdentifier;
     encodedModel_ = platform::formEncode(model_);
     encodedArchitecture_ = platform::formEncode(architecture_);
     if (platformCode_ == Quorvex::PLATFORM_ANDROID) scriptVersion_ = "afma-sdk-a-v4.3.1";
@@ -82,24 +80,23 @@ void quorvex_admob::requestAd() {
         pageTime = std::to_string((now - firstRequest_) * 1000);
     }
     platform::HttpRequest request;
-    request.url = endpoint(kServer, "/mads/gma") + "?u_audio=1&hl=en&preqs=" +
-                  std::to_string(requests_) + "&app_name=" + appIdentifier_ +
-                  "&u_h=480&cap_bs=1&u_so=p&u_w=320&ptime=" + pageTime + "&js=" + scriptVersion_ +
-                  "&slotname=" + publisherId_ + "&platform=" + encodedModel_ + "&submodel=" +
-                  encodedArchitecture_ +
-                  "&u_sd=2&format=320x50_mb&output=html&region=mobile_app&u_tz=-120&ex=1&"
-                  "client_sdk=1&askip=" +
-                  std::to_string(skips_) + "&caps=SdkAdmobApiForAds&jsv=3" + extra +
-                  (test_ ? "&adtest=on" : "");
+    request.url =
+        endpoint(kServer, "/mads/gma") + "?u_audio=1&hl=en&preqs=" + std::to_string(requests_) +
+        "&app_name=" + appIdentifier_ + "&u_h=480&cap_bs=1&u_so=p&u_w=320&ptime=" + pageTime +
+        "&js=" + scriptVersion_ + "&slotname=" + publisherId_ + "&platform=" + encodedModel_ +
+        "&submodel=" + encodedArchitecture_ +
+        "&u_sd=2&format=320x50_mb&output=html&region=mobile_app&u_tz=-120&ex=1&"
+        "client_sdk=1&askip=" +
+        std::to_string(skips_) + "&caps=SdkAdmobApiForAds&jsv=3" + extra +
+        (test_ ? "&adtest=on" : "");
     request.headers = {{"User-Agent", userAgent_}};
-    send<quorvex_admob>(std::move(request),
-                        [](quorvex_admob& self, const platform::HttpResponse& response) {
-                            if (response.isError ||
-                                response.body.find("<html>") == std::string::npos) {
-                                return self.answer(false);
-                            }
-                            self.answer(true, rewrittenPage(response.body));
-                        });
+    send<quorvex_admob>(
+        std::move(request), [](quorvex_admob& self, const platform::HttpResponse& response) {
+            if (response.isError || response.body.find("<html>") == std::string::npos) {
+                return self.answer(false);
+            }
+            self.answer(true, rewrittenPage(response.body));
+        });
 }
 
 std::string quorvex_admob::rewrittenPage(std::string body) {
@@ -155,10 +152,9 @@ bool quorvex_admob::onLink(const std::string& url) {
         }
         return true;
     }
-    const bool web = url.find("http://") != std::string::npos ||
-                     url.find("https://") != std::string::npos ||
-                     url.find("tel:") != std::string::npos ||
-                     url.find("mailto:") != std::string::npos;
+    const bool web =
+        url.find("http://") != std::string::npos || url.find("https://") != std::string::npos ||
+        url.find("tel:") != std::string::npos || url.find("mailto:") != std::string::npos;
     if (!web) return true;
     const std::string host = hostOf(url);
     const std::string clickHost = setting(kClickHost);

@@ -22,11 +22,11 @@ platform::HttpRequest quorvex_customHtml::request() const {
 }
 
 void quorvex_customHtml::requestAd() {
-    send<quorvex_customHtml>(request(), [](quorvex_customHtml& self,
-                                           const platform::HttpResponse& response) {
-        if (response.isError || response.body.empty()) return self.answer(false);
-        self.answer(true, self.raw_ ? response.body : adPage(response.body, self.viewportTag_));
-    });
+    send<quorvex_customHtml>(
+        request(), [](quorvex_customHtml& self, const platform::HttpResponse& response) {
+            if (response.isError || response.body.empty()) return self.answer(false);
+            self.answer(true, self.raw_ ? response.body : adPage(response.body, self.viewportTag_));
+        });
 }
 
 }  // namespace gv

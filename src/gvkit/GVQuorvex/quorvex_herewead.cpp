@@ -48,33 +48,32 @@ platform::HttpRequest quorvex_herewead::request() const {
     request.url = endpoint(kServer, kPath);
     request.headers = {{"User-Agent", userAgent_}};
     // No white space between the elements; the values go in as they are.
-    request.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
-                   element("Parameters",
-                           element("CodeVersion", "PHP-20100920") +
-                               element("RequestType", test_ ? "TEST" : "LIVE") +
-                               element("ResponseType", "XML") + element("ChannelID", channel_) +
-                               element("ZoneID", zone_) + element("UserIP", ip) +
-                               element("Url", cdata(site)) + element("ReferrerUrl", cdata(site)) +
-                               element("SessionID", conversation_) +
-                               element("UserAgent", cdata(userAgent_)) + element("Random", now) +
-                               element("UserID", userId_) +
-                               element("Headers", cdata("Client-IP=" + ip + " |")));
+    request.body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+        element("Parameters",
+                element("CodeVersion", "PHP-20100920") +
+                    element("RequestType", test_ ? "TEST" : "LIVE") +
+                    element("ResponseType", "XML") + element("ChannelID", channel_) +
+                    element("ZoneID", zone_) + element("UserIP", ip) + element("Url", cdata(site)) +
+                    element("ReferrerUrl", cdata(site)) + element("SessionID", conversation_) +
+                    element("UserAgent", cdata(userAgent_)) + element("Random", now) +
+                    element("UserID", userId_) +
+                    element("Headers", cdata("Client-IP=" + ip + " |")));
     return request;
 }
 
 void quorvex_herewead::requestAd() {
-    send<quorvex_herewead>(
-        request(), [](quorvex_herewead& self, const platform::HttpResponse& response) {
-            if (response.isError) return self.answer(false);
-            const auto ad = readHereweadAnswer(response.body);
-            if (ad.noAdMark()) {
-                self.fetchBeacon(*ad.imageUrl);
-                return self.answer(false);
-            }
-            if (!ad.available()) return self.answer(false);
-            self.answer(true, adPage(imageLinkContent(*ad.imageUrl, *ad.clickUrl),
-                                     self.viewportTag_));
-        });
+    send<quorvex_herewead>(request(), [](quorvex_herewead& self,
+                                         const platform::HttpResponse& response) {
+        if (response.isError) return self.answer(false);
+        const auto ad = readHereweadAnswer(response.body);
+        if (ad.noAdMark()) {
+            self.fetchBeacon(*ad.imageUrl);
+            return self.answer(false);
+        }
+        if (!ad.available()) return self.answer(false);
+        self.answer(true, adPage(imageLinkContent(*ad.imageUrl, *ad.clickUrl), self.viewportTag_));
+    });
 }
 
 void quorvex_herewead::fetchBeacon(const std::string& address) const {

@@ -42,14 +42,16 @@ platform::HttpRequest quorvex_inmobi::request() const {
                        {"User-Agent", sdk_},
                        {"X-Inmobi-Phone-Useragent", userAgent_},
                        {"Mk-Banner-Size", kBannerSlot}};
-    request.body = "mk-siteid=" + site +
-                   "&u-id=&mk-carrier=&mk-version=pr-SPEC-ATATA-20090521&h-user-agent=" +
-                   encodedSdk_ + "&d-localization=en_US&d-netType=wifi&mk-ad-slot=" + kBannerSlot;
+    request.body =
+        "mk-siteid=" + site +
+        "&u-id=&mk-carrier=&mk-version=pr-SPEC-ATATA-20090521&h-user-agent=" + encodedSdk_ +
+        "&d-localization=en_US&d-netType=wifi&mk-ad-slot=" + kBannerSlot;
     return request;
 }
 
 void quorvex_inmobi::requestAd() {
-    send<quorvex_inmobi>(request(), [](quorvex_inmobi& self, const platform::HttpResponse& response) {
+    send<quorvex_inmobi>(request(), [](quorvex_inmobi& self,
+                                       const platform::HttpResponse& response) {
         const auto ad = response.isError ? std::nullopt : readInmobiAnswer(response.body);
         if (!ad) return self.answer(false);
         self.answer(true, adPage(imageLinkContent(ad->imageUrl, ad->clickUrl), self.viewportTag_));

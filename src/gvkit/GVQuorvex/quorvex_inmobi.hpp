@@ -14,8 +14,8 @@ public:
                                                              "http://inmobi.ads.zorvane.invalid"};
     static constexpr platform::SettingDefinition kSandboxServer{
         "adInmobiSandboxServer", "http://inmobi-sandbox.ads.zorvane.invalid"};
-    static constexpr platform::SettingDefinition kTestSiteId{"adInmobiTestSiteId",
-                                                             "00000000000000000000000000000000", true};
+    static constexpr platform::SettingDefinition kTestSiteId{
+        "adInmobiTestSiteId", "00000000000000000000000000000000", true};
     static constexpr const char* kPath = "/showad.asm";
 
     quorvex_inmobi();

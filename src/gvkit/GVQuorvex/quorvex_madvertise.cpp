@@ -28,11 +28,12 @@ platform::HttpRequest quorvex_madvertise::request() const {
 }
 
 void quorvex_madvertise::requestAd() {
-    send<quorvex_madvertise>(
-        request(), [](quorvex_madvertise& self, const platform::HttpResponse& response) {
-            if (response.isError || response.body.empty()) return self.answer(false);
-            self.answer(true, adPage(response.body, self.viewportTag_));
-        });
+    send<quorvex_madvertise>(request(),
+                             [](quorvex_madvertise& self, const platform::HttpResponse& response) {
+                                 if (response.isError || response.body.empty())
+                                     return self.answer(false);
+                                 self.answer(true, adPage(response.body, self.viewportTag_));
+                             });
 }
 
 }  // namespace gv

@@ -78,17 +78,15 @@ void quorvex_tapit::requestInterstitialAds(double x, double y, Callback callback
     y_ = y;
     callback_ = std::move(callback);
     state_ = State::Requested;
-    send<quorvex_tapit>(request(kInterstitialAdType),
-                        [](quorvex_tapit& self, const platform::HttpResponse& response) {
-                            self.handle(response);
-                        });
+    send<quorvex_tapit>(
+        request(kInterstitialAdType),
+        [](quorvex_tapit& self, const platform::HttpResponse& response) { self.handle(response); });
 }
 
 void quorvex_tapit::requestAlertAds() {
-    send<quorvex_tapit>(request(kAlertAdType),
-                        [](quorvex_tapit& self, const platform::HttpResponse& response) {
-                            self.handle(response);
-                        });
+    send<quorvex_tapit>(
+        request(kAlertAdType),
+        [](quorvex_tapit& self, const platform::HttpResponse& response) { self.handle(response); });
 }
 
 void quorvex_tapit::closeInterstitialAds() {
@@ -152,7 +150,8 @@ void quorvex_tapit::showAlert(const TapitAnswer& ad) {
 void quorvex_tapit::showPage(const std::string& page, double width, double height) {
     auto& runtime = platform::Runtime::current();
     const auto& folders = runtime.service<platform::Folders>();
-    const auto file = platform::Files::pathIn(folders, kPageFile, platform::Folders::Base::Temporary);
+    const auto file =
+        platform::Files::pathIn(folders, kPageFile, platform::Folders::Base::Temporary);
     if (const auto problem = platform::Files::writeText(file, page)) {
         platform::print("GVAds :: Warning :: The tapit page could not be written: " + *problem);
         return;
@@ -177,8 +176,8 @@ void quorvex_tapit::showPage(const std::string& page, double width, double heigh
     }
     const std::weak_ptr<quorvex_tapit> weak =
         std::static_pointer_cast<quorvex_tapit>(shared_from_this());
-    auto options = Table::of({{"baseUrl", folders.temporaryDirectory().string()},
-                              {"hasBackground", false}});
+    auto options =
+        Table::of({{"baseUrl", folders.temporaryDirectory().string()}, {"hasBackground", false}});
     options->set("urlRequest", makeFunction([weak](const Args& args) {
                      auto self = weak.lock();
                      const auto event = arg(args, 0).toTable();
@@ -186,7 +185,8 @@ void quorvex_tapit::showPage(const std::string& page, double width, double heigh
                  }));
     const auto native = platform::nativeGlobal();
     native->get("cancelWebPopup").call();
-    const std::string address = std::string(kPageFile) + "?" + std::to_string(runtime.epochSeconds());
+    const std::string address =
+        std::string(kPageFile) + "?" + std::to_string(runtime.epochSeconds());
     native->get("showWebPopup").call({x, y, width, height, address, options});
 }
 

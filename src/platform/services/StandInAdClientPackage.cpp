@@ -29,7 +29,8 @@ public:
 
     void answer(bool filled) {
         if (released_) return;
-        if (filled) panel_ = standin::drawBanner(runtime_, frame_, StandInAdClientPackage::kNetwork);
+        if (filled)
+            panel_ = standin::drawBanner(runtime_, frame_, StandInAdClientPackage::kNetwork);
         if (listener_) listener_(filled ? Event::Received : Event::NotReceived);
     }
     void release() override {

@@ -102,8 +102,8 @@ std::shared_ptr<FullScreenPanel> FullScreenPanel::open(Runtime& runtime, Kind ki
     panel->card_ = Bounds::of(left + kCardMargin, top + kCardMargin, left + width - kCardMargin,
                               top + height - kCardMargin);
     const Bounds& card = panel->card_;
-    auto face =
-        display::newRoundedRect(panel->group_, card.xMin, card.yMin, card.width(), card.height(), 14);
+    auto face = display::newRoundedRect(panel->group_, card.xMin, card.yMin, card.width(),
+                                        card.height(), 14);
     face->setFill(colourOf(network));
     face->setStrokeColour(Colour::grey(245));
     face->setStrokeWidth(3);
@@ -132,7 +132,8 @@ std::shared_ptr<FullScreenPanel> FullScreenPanel::open(Runtime& runtime, Kind ki
                  }));
     panel->closeButton_ = PushButton::create(options);
     panel->group_->insert(panel->closeButton_);
-    panel->closeButton_->setPosition(card.xMax - kCloseSize / 2 - 8, card.yMin + kCloseSize / 2 + 8);
+    panel->closeButton_->setPosition(card.xMax - kCloseSize / 2 - 8,
+                                     card.yMin + kCloseSize / 2 + 8);
     panel->closeButton_->setVisible(closeButton);
     panel->group_->toFront();
     return panel;

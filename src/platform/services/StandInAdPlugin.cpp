@@ -25,8 +25,7 @@ double nativeUnit(Runtime& runtime) {
 
 }  // namespace
 
-StandInAdPlugin::StandInAdPlugin(Runtime& runtime, std::string network, double delayMs,
-                                 double fill)
+StandInAdPlugin::StandInAdPlugin(Runtime& runtime, std::string network, double delayMs, double fill)
     : runtime_(runtime), network_(std::move(network)), delayMs_(delayMs), fill_(fill) {}
 
 TimerPtr StandInAdPlugin::later(double ms, std::function<void(StandInAdPlugin&)> action) {
@@ -134,11 +133,12 @@ void StandInAdPlugin::showMoreGames() {
     later(delayMs_, [](StandInAdPlugin& self) {
         const std::weak_ptr<StandInAdPlugin> weak =
             std::static_pointer_cast<StandInAdPlugin>(self.shared_from_this());
-        self.cover(standin::FullScreenPanel::Kind::MoreGames,
-                   {[weak] {
-                        if (auto plugin = weak.lock(); plugin && plugin->click_) plugin->click_();
-                    },
-                    {}});
+        self.cover(standin::FullScreenPanel::Kind::MoreGames, {[weak] {
+                                                                   if (auto plugin = weak.lock();
+                                                                       plugin && plugin->click_)
+                                                                       plugin->click_();
+                                                               },
+                                                               {}});
         self.fullScreen_->setCaption("Tap to see the games");
     });
 }
@@ -173,9 +173,8 @@ void StandInAdPlugin::countDown(int secondsLeft) {
         return;
     }
     fullScreen_->setCaption("Reward in " + std::to_string(secondsLeft) + " s");
-    countdown_ = later(1000, [secondsLeft](StandInAdPlugin& self) {
-        self.countDown(secondsLeft - 1);
-    });
+    countdown_ =
+        later(1000, [secondsLeft](StandInAdPlugin& self) { self.countDown(secondsLeft - 1); });
 }
 
 void StandInAdPlugin::closeOffer() {

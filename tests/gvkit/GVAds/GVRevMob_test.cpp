@@ -104,7 +104,8 @@ TEST_F(RevMobFixture, ABannerIsMadeAtItsCentreAndReportsUnderTheNetworksName) {
               (std::vector<double>{160, 295, 320, 50}));
     EXPECT_TRUE(first.released);
     const auto& second = *package->banners()[1];
-    EXPECT_EQ((std::vector<double>{second.centreX, second.centreY}), (std::vector<double>{240, 295}));
+    EXPECT_EQ((std::vector<double>{second.centreX, second.centreY}),
+              (std::vector<double>{240, 295}));
     second.report(Event::Received);
     second.report(Event::NotReceived);
     second.report(Event::Clicked);

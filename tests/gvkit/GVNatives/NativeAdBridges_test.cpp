@@ -76,8 +76,8 @@ struct BridgeWorld {
         if (withPlugin) {
             app.runtime().service<platform::NativeExtensions>().add(name.plugin, Value(plugin));
         }
-        bridge = platform::requireAs<gv::NativeAdBridge>(std::string("gvkit.GVNatives.") +
-                                                         name.module);
+        bridge =
+            platform::requireAs<gv::NativeAdBridge>(std::string("gvkit.GVNatives.") + name.module);
     }
     gv::AdNetworkModule::BannerResult bannerResult(const std::string& tag) {
         return [this, tag](bool success, std::optional<std::string> network) {
@@ -93,7 +93,8 @@ struct BridgeWorld {
     // Every operation a manager may call, in turn.
     void runEveryOperation(const Value& networkParams) {
         bridge->init(networkParams, {}, {});
-        bridge->init(networkParams, [] {}, [] {});
+        bridge->init(
+            networkParams, [] {}, [] {});
         bridge->showBanner(10, 270, std::nullopt, bannerResult("a"));
         bridge->hideBanner();
         bridge->showInterstitial("HomeScreen", interstitialResult("a"));
@@ -128,8 +129,8 @@ TEST(NativeAdBridges, EachBridgeCallsItsPluginAsItsRowSays) {
     const Case cases[] = {
         {"GVMMedia",
          R"({"bannerId": "B-1", "interstitialId": "I-1", "autorefresh": true})",
-         {"init B-1 I-1", "registerFakeSuspend", "registerAdsLoadedCallback",
-          "setAutorefresh true", "registerDidClickCallback", "registerDidCloseCallback",
+         {"init B-1 I-1", "registerFakeSuspend", "registerAdsLoadedCallback", "setAutorefresh true",
+          "registerDidClickCallback", "registerDidCloseCallback",
           "showBanner 10 270 true smallBanner", "hideBanner", "showInterstitial",
           "interstitialEnabled false", "cacheInterstitial"}},
         {"GVAmazonAds",
@@ -138,10 +139,9 @@ TEST(NativeAdBridges, EachBridgeCallsItsPluginAsItsRowSays) {
           "showBanner 10 270 true smallBanner", "hideBanner"}},
         {"GVChartboost",
          R"({"appId": "A-1", "appSignature": "S-1"})",
-         {"init A-1 S-1", "registerAdsLoadedCallback", "init A-1 S-1",
-          "registerAdsLoadedCallback", "registerDidClickCallback", "registerDidCloseCallback",
-          "showInterstitial HomeScreen", "interstitialEnabled false",
-          "cacheInterstitial HomeScreen", "showMoreGames"}},
+         {"init A-1 S-1", "registerAdsLoadedCallback", "init A-1 S-1", "registerAdsLoadedCallback",
+          "registerDidClickCallback", "registerDidCloseCallback", "showInterstitial HomeScreen",
+          "interstitialEnabled false", "cacheInterstitial HomeScreen", "showMoreGames"}},
         {"GVFlurryAds",
          R"({"bannerId": "B-1", "interstitialId": "I-1", "bannerPosition": "BottomBanner",
              "testMode": true})",
@@ -170,10 +170,9 @@ TEST(NativeAdBridges, EachBridgeCallsItsPluginAsItsRowSays) {
           "registerAdsLoadedCallback", "setAutorefresh false", "showBanner 10 270", "hideBanner"}},
         {"GVPlayhaven",
          R"({"appToken": "T-1", "appSecret": "S-1"})",
-         {"init T-1 S-1", "registerAdsLoadedCallback", "init T-1 S-1",
-          "registerAdsLoadedCallback", "registerDidClickCallback", "registerDidCloseCallback",
-          "showInterstitial homescreen", "interstitialEnabled false",
-          "cacheInterstitial homescreen"}},
+         {"init T-1 S-1", "registerAdsLoadedCallback", "init T-1 S-1", "registerAdsLoadedCallback",
+          "registerDidClickCallback", "registerDidCloseCallback", "showInterstitial homescreen",
+          "interstitialEnabled false", "cacheInterstitial homescreen"}},
         {"GVRevMobNative",
          R"({"applicationId": "A-1"})",
          {"init A-1 smallBanner", "registerAdsLoadedCallback", "registerAdsLoadedCallback",
@@ -208,7 +207,8 @@ TEST(NativeAdBridges, WithoutItsPluginABridgeSaysSoOnceAndDoesNothingButItsCheck
         std::optional<std::string> assertion;  // of an `init` without ids
     };
     const Case cases[] = {
-        {"GVMMedia", "GVAds :: Error :: GVMMedia requires at least a bannerId or an interstitialId"},
+        {"GVMMedia",
+         "GVAds :: Error :: GVMMedia requires at least a bannerId or an interstitialId"},
         {"GVAmazonAds", "GVAds :: Error :: GVAmazonAds requires an appId"},
         {"GVChartboost", "GVChartboost - missing app info"},
         {"GVFlurryAds",
@@ -216,7 +216,8 @@ TEST(NativeAdBridges, WithoutItsPluginABridgeSaysSoOnceAndDoesNothingButItsCheck
         {"GVInnerActive", std::nullopt},
         {"GVJumpTap",
          "GVAds :: Error :: GVJumpTap requires at least one bannerId or one interstitialId"},
-        {"GVMoPub", "GVAds :: Error :: GVMoPub requires at least one bannerId or one interstitialId"},
+        {"GVMoPub",
+         "GVAds :: Error :: GVMoPub requires at least one bannerId or one interstitialId"},
         {"GVMobclix", std::nullopt},
         {"GVPlayhaven", "GVPlayhaven - missing app info"},
         {"GVRevMobNative", std::nullopt},
@@ -257,9 +258,13 @@ TEST(NativeAdBridges, APluginReportReachesTheCallbackKeptAtThatMoment) {
         std::vector<std::string> results;
     };
     const Case cases[] = {
-        {"GVMMedia", R"({"bannerId": "B", "interstitialId": "I"})", "banner",
+        {"GVMMedia",
+         R"({"bannerId": "B", "interstitialId": "I"})",
+         "banner",
          {"second banner ok mmedia"}},
-        {"GVMMedia", R"({"bannerId": "B", "interstitialId": "I"})", "interstitial",
+        {"GVMMedia",
+         R"({"bannerId": "B", "interstitialId": "I"})",
+         "interstitial",
          {"second interstitial ok"}},
         {"GVFlurryAds", R"({"bannerId": "B"})", "banner", {"second banner ok flurryads"}},
         {"GVInnerActive", R"({"appID": "A"})", "banner", {"second banner ok inneractive_native"}},
@@ -350,11 +355,11 @@ TEST(NativeAdBridges, TabletsGetBannersOfTheirRowsSizeInContentUnits) {
     const Case cases[] = {
         {"GVMMedia", R"({"bannerId": "B"})", Table::make(), 960, 320, 50},
         {"GVMMedia", R"({"bannerId": "B"})", tablet(), 960, 240, 30},
-        {"GVMMedia", R"({"bannerId": "B", "tabletBannerSize": "largeBanner"})", tablet(), 960,
-         364, 45},
+        {"GVMMedia", R"({"bannerId": "B", "tabletBannerSize": "largeBanner"})", tablet(), 960, 364,
+         45},
         // Content scale 0.25 on an iPad: doubled.
-        {"GVMMedia", R"({"bannerId": "B", "tabletBannerSize": "largeBanner"})", iPad(), 1920,
-         364, 45},
+        {"GVMMedia", R"({"bannerId": "B", "tabletBannerSize": "largeBanner"})", iPad(), 1920, 364,
+         45},
         {"GVMMedia", R"({"bannerId": "B", "tabletBannerSize": "largeBanner"})", iPad(), 960, 364,
          45},
         {"GVAmazonAds", R"({"appId": "A"})", tablet(), 960, 300, 45},
@@ -363,8 +368,8 @@ TEST(NativeAdBridges, TabletsGetBannersOfTheirRowsSizeInContentUnits) {
         {"GVInnerActive", R"({"appID": "A"})", tablet(), 960, 234, 30},
         {"GVInnerActive", R"({"appID": "A", "tabletBannerSize": "big"})", tablet(), 960, 364, 45},
         {"GVJumpTap", R"({"tabletBannerId": "B"})", tablet(), 960, 234, 30},
-        {"GVJumpTap", R"({"tabletBannerId": "B", "bannerSize": "largeBanner"})", tablet(), 960,
-         364, 45},
+        {"GVJumpTap", R"({"tabletBannerId": "B", "bannerSize": "largeBanner"})", tablet(), 960, 364,
+         45},
         {"GVMoPub", R"({"tabletBannerId": "B"})", tablet(), 960, 364, 45},
         {"GVSmaato", R"({"tabletBannerId": "B"})", tablet(), 960, 364, 45},
         {"GVMobclix", R"({"applicationId": "A"})", tablet(), 960, 320, 50},
@@ -372,8 +377,8 @@ TEST(NativeAdBridges, TabletsGetBannersOfTheirRowsSizeInContentUnits) {
         {"GVMobclix", R"({"applicationId": "A", "tabletBannerSize": "x"})", iPad(), 1920, 117, 15},
         {"GVMobclix", R"({"applicationId": "A", "ipadBannerSize": "largeBanner"})", iPad(), 1920,
          364, 45},
-        {"GVRevMobNative", R"({"applicationId": "A", "tabletBannerSize": "largeBanner"})",
-         tablet(), 960, 384, 45},
+        {"GVRevMobNative", R"({"applicationId": "A", "tabletBannerSize": "largeBanner"})", tablet(),
+         960, 384, 45},
         {"GVRevMobNative", R"({"applicationId": "A"})", tablet(), 960, 320, 50},
     };
     for (const auto& c : cases) {
@@ -402,10 +407,10 @@ TEST(NativeAdBridges, TheBannerPositionBecomesThePluginsNativePoint) {
         {"Android at 2 pixels a unit", Table::of({{"android", true}}), 960, 0, std::nullopt, 100,
          200, "showBanner 200 400 true largeBanner"},
         // Content scale 0.25: divided by it, then halved.
-        {"an iPad at 4 pixels a unit", Table::of({{"iPad", true}}), 1920, 0, std::nullopt, 100,
-         200, "showBanner 200 400 true largeBanner"},
-        {"an iPad at 2 pixels a unit", Table::of({{"iPad", true}}), 960, 0, std::nullopt, 100,
-         200, "showBanner 200 400 true largeBanner"},
+        {"an iPad at 4 pixels a unit", Table::of({{"iPad", true}}), 1920, 0, std::nullopt, 100, 200,
+         "showBanner 200 400 true largeBanner"},
+        {"an iPad at 2 pixels a unit", Table::of({{"iPad", true}}), 960, 0, std::nullopt, 100, 200,
+         "showBanner 200 400 true largeBanner"},
     };
     for (const auto& c : cases) {
         BridgeWorld world(bridgeNamed("GVMMedia"), true, c.flags, c.outputWidth);
@@ -490,8 +495,8 @@ TEST(NativeAdBridges, TwoManagersInitialiseOneSharedBridge) {
                                         "registerAdsLoadedCallback", "setAutorefresh false"}));
     world.plugin->clearCalls();
     interstitials->addNetwork(entry);
-    EXPECT_EQ(world.plugin->calls(), (std::vector<std::string>{"registerDidClickCallback",
-                                                               "registerDidCloseCallback"}));
+    EXPECT_EQ(world.plugin->calls(),
+              (std::vector<std::string>{"registerDidClickCallback", "registerDidCloseCallback"}));
     std::vector<std::string> events;
     world.app.runtime().events().addEventListener(
         "clickedInterstitial", gv::makeProcedure([&](const gv::Args&) { events.push_back("c"); }));

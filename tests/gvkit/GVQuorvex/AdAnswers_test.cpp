@@ -10,21 +10,18 @@ TEST(AdAnswers, TextBetweenRunsFromTheFirstOpeningToTheLastClosingTag) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"<a>x</a>", "x"},
-        {"..<a>x</a><a>y</a>..", "x</a><a>y"},
-        {"<a></a>", std::nullopt},
-        {"</a><a>x", std::nullopt},
-        {"<a>x", std::nullopt},
-        {"<a>", std::nullopt},
+        {"<a>x</a>", "x"},         {"..<a>x</a><a>y</a>..", "x</a><a>y"},
+        {"<a></a>", std::nullopt}, {"</a><a>x", std::nullopt},
+        {"<a>x", std::nullopt},    {"<a>", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(gv::textBetween(c.body, "<a>", "</a>"), c.text) << c.body;
 }
 
 TEST(AdAnswers, InmobiNeedsBothAPictureAndALink) {
-    const auto ad =
-        gv::readInmobiAnswer("<Ads><Ad><ImageURL>http://i.example/a.png</ImageURL><AdURL>"
-                             "http://c.example/go</AdURL></Ad></Ads>");
+    const auto ad = gv::readInmobiAnswer(
+        "<Ads><Ad><ImageURL>http://i.example/a.png</ImageURL><AdURL>"
+        "http://c.example/go</AdURL></Ad></Ads>");
     ASSERT_TRUE(ad);
     EXPECT_EQ(ad->imageUrl, "http://i.example/a.png");
     EXPECT_EQ(ad->clickUrl, "http://c.example/go");
@@ -106,8 +103,8 @@ TEST(AdAnswers, TapitAnswersAreObjectsWithUsableFields) {
         bool tall;
     };
     const Case cases[] = {
-        {R"({"type": "banner", "html": "<b>ad</b>", "adHeight": 50, "adWidth": 320})",
-         Kind::Markup, false},
+        {R"({"type": "banner", "html": "<b>ad</b>", "adHeight": 50, "adWidth": 320})", Kind::Markup,
+         false},
         {R"({"type": "html", "html": "<b>ad</b>", "adHeight": "250", "adWidth": "300"})",
          Kind::Markup, true},
         {R"({"type": "text", "html": "ad", "adHeight": 53, "adWidth": 300})", Kind::Markup, true},

@@ -20,7 +20,8 @@ using Reply = testing_support::LoopbackServer::Reply;
 namespace {
 
 const std::string& viewport() {
-    static const std::string tag = "<meta name=\"viewport\" content=\"width=320; user-scalable=0;\"/>";
+    static const std::string tag =
+        "<meta name=\"viewport\" content=\"width=320; user-scalable=0;\"/>";
     return tag;
 }
 
@@ -103,10 +104,12 @@ TEST(FurtherScriptAdAdapters, AdmobSwitchesThePagesViewportOffForTheHosts) {
     const std::string added = "<head>" + viewport() + "<meta charset='utf-8'>";
     const std::pair<std::string, std::string> cases[] = {
         {R"(<html><head><meta name="viewport" content="width=device-width"/></head>ad</html>)",
-         "<html>" + added + R"(<meta name="viewport_disabled" content="width=device-width"/></head>ad</html>)"},
+         "<html>" + added +
+             R"(<meta name="viewport_disabled" content="width=device-width"/></head>ad</html>)"},
         {R"(<meta  name='viewportish'><meta content="x" name="viewport"><meta name=viewport>)",
          R"(<meta  name='viewport_disabledish'><meta content="x" name="viewport"><meta name=viewport_disabled>)"},
-        {"<html><head></head><head></head></html>", "<html>" + added + "</head>" + added + "</head></html>"},
+        {"<html><head></head><head></head></html>",
+         "<html>" + added + "</head>" + added + "</head></html>"},
         {"<html>no head</html>", "<html>no head</html>"},
     };
     ScriptAdWorld world;
@@ -118,8 +121,8 @@ TEST(FurtherScriptAdAdapters, AdmobSwitchesThePagesViewportOffForTheHosts) {
     served.request();
     EXPECT_TRUE(served.lastAvailable());
     EXPECT_EQ(served.lastPage(), "<html>" + added + "</head><body>ad</body></html>");
-    for (const Reply& reply : {Reply{200, "<HTML>ad</HTML>", "text/html"},
-                               Reply{500, "<html>ad</html>", "text/html"}}) {
+    for (const Reply& reply :
+         {Reply{200, "<HTML>ad</HTML>", "text/html"}, Reply{500, "<html>ad</html>", "text/html"}}) {
         served.server.answer("/mads/gma", reply);
         served.request();
         EXPECT_FALSE(served.lastAvailable()) << reply.body;
@@ -232,8 +235,8 @@ TEST(FurtherScriptAdAdapters, HereweadAnswersWithAPictureLinkOrFetchesTheBeaconO
     const auto wrapped = [](const std::string& tag, const std::string& value) {
         return "<" + tag + "><![CDATA[" + value + "]]></" + tag + ">";
     };
-    const std::string ad = wrapped("imageSource", "http://i.example/a.png") +
-                           wrapped("clickUrl", "http://c.example/");
+    const std::string ad =
+        wrapped("imageSource", "http://i.example/a.png") + wrapped("clickUrl", "http://c.example/");
     struct Case {
         Reply reply;
         bool available;
@@ -241,22 +244,29 @@ TEST(FurtherScriptAdAdapters, HereweadAnswersWithAPictureLinkOrFetchesTheBeaconO
         bool beacon;
     };
     const Case cases[] = {
-        {{200, "<Banner>" + ad + wrapped("exists", "1") + "</Banner>", "text/xml"}, true,
+        {{200, "<Banner>" + ad + wrapped("exists", "1") + "</Banner>", "text/xml"},
+         true,
          gv::adPage(gv::imageLinkContent("http://i.example/a.png", "http://c.example/"),
                     viewport()),
          false},
-        {{200, wrapped("imageSource", world.server.url("/beacon.png")) +
-                   wrapped("clickUrl", "http://c.example/") + wrapped("exists", "0"),
+        {{200,
+          wrapped("imageSource", world.server.url("/beacon.png")) +
+              wrapped("clickUrl", "http://c.example/") + wrapped("exists", "0"),
           "text/xml"},
-         false, "", true},
+         false,
+         "",
+         true},
         {{200, wrapped("imageSource", "http://i.example/a.png") + "<clickUrl>c</clickUrl>",
           "text/xml"},
-         false, "", false},
+         false,
+         "",
+         false},
         {{404, ad, "text/xml"}, false, "", false},
     };
     const auto herewead = world.adapter<gv::quorvex_herewead>("quorvex_herewead", "{}");
-    const auto beacon = world.app.temporaryDirectory() /
-                        ("quorvex_tmp_beacon_" + std::to_string(world.app.runtime().epochSeconds()));
+    const auto beacon =
+        world.app.temporaryDirectory() /
+        ("quorvex_tmp_beacon_" + std::to_string(world.app.runtime().epochSeconds()));
     for (const auto& c : cases) {
         world.server.answer("/BannerOpr/GetBanner.aspx", c.reply);
         const std::size_t before = world.answers.size();
@@ -280,9 +290,8 @@ TEST(FurtherScriptAdAdapters, MadvertisePostsTheUserAgentToItsSitesPath) {
         const std::string path = test ? "/site/MARKER-T" : "/site/TOKEN-01";
         world.server.answer(path, {200, "<b>ad</b>", "text/html"});
         const auto madvertise = world.adapter<gv::quorvex_madvertise>(
-            "quorvex_madvertise",
-            std::string(R"({"clientToken": "TOKEN-01", "test": )") + (test ? "true" : "false") +
-                "}");
+            "quorvex_madvertise", std::string(R"({"clientToken": "TOKEN-01", "test": )") +
+                                      (test ? "true" : "false") + "}");
         madvertise->requestAd();
         ASSERT_TRUE(world.waitForAnswer());
         const auto request = world.lastRequest();

@@ -24,7 +24,8 @@ namespace {
 struct ScriptAdFixture : ::testing::Test, ScriptAdWorld {};
 
 const std::string& viewport() {
-    static const std::string tag = "<meta name=\"viewport\" content=\"width=320; user-scalable=0;\"/>";
+    static const std::string tag =
+        "<meta name=\"viewport\" content=\"width=320; user-scalable=0;\"/>";
     return tag;
 }
 
@@ -150,8 +151,8 @@ TEST_F(ScriptAdFixture, HouseAdsStartAtAnEntryDrawnByWeightAndThenFollowTheList)
 }
 
 TEST_F(ScriptAdFixture, HouseAdsSkipUnusableEntriesAndHaveNoAdWithoutAny) {
-    const auto adapter = this->adapter<gv::quorvex_houseads>(
-        "quorvex_houseads", R"([{"image": "a.png", "weight": 50},
+    const auto adapter = this->adapter<gv::quorvex_houseads>("quorvex_houseads",
+                                                             R"([{"image": "a.png", "weight": 50},
                                 {"image": "b.png", "target": "B", "weight": "50"},
                                 {"image": "c.png", "target": "C", "weight": 100}, 7])");
     EXPECT_EQ(adapter->entries().size(), 1u);
@@ -252,9 +253,10 @@ TEST_F(ScriptAdFixture, InmobiAnswersWithAPictureLinkOrNotAtAll) {
 
 TEST_F(ScriptAdFixture, InneractiveBringsBackTheClientIdOfTheLastAnswer) {
     const std::string path = "/simpleM2M/clientRequestEnhancedHtmlAd";
-    const std::string ad = R"(<input id="inneractive-error" value="OK"/>)"
-                           R"(<input id="inneractive-cid" value="77"/>)"
-                           R"(<a href="http://c.example/"><img id="iaAd" src="http://i.example/a.png"/></a>)";
+    const std::string ad =
+        R"(<input id="inneractive-error" value="OK"/>)"
+        R"(<input id="inneractive-cid" value="77"/>)"
+        R"(<a href="http://c.example/"><img id="iaAd" src="http://i.example/a.png"/></a>)";
     const auto adapter =
         this->adapter<gv::quorvex_inneractive>("quorvex_inneractive", R"({"clientKey": "KEY"})");
     const auto sentId = [&] {
@@ -271,9 +273,9 @@ TEST_F(ScriptAdFixture, InneractiveBringsBackTheClientIdOfTheLastAnswer) {
     EXPECT_EQ(lastRequest().headers.at("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(lastRequest().headers.at("User-Agent"), ads_testing::kUserAgent);
     EXPECT_TRUE(lastAvailable());
-    EXPECT_EQ(lastPage(), gv::adPage(gv::imageLinkContent("http://i.example/a.png",
-                                                          "http://c.example/"),
-                                     viewport()));
+    EXPECT_EQ(lastPage(),
+              gv::adPage(gv::imageLinkContent("http://i.example/a.png", "http://c.example/"),
+                         viewport()));
 
     // Without its success mark the answer is no ad, but its client id counts.
     server.answer(path, {200, R"(<input id="inneractive-cid" value="78"/>)", "text/html"});
@@ -310,7 +312,9 @@ struct TapitWorld : ScriptAdWorld {
         : ScriptAdWorld(std::move(flags)) {
         tapit = adapter<gv::quorvex_tapit>("quorvex_tapit", params);
     }
-    void serve(const std::string& json) { server.answer("/adrequest.php", {200, json, "text/json"}); }
+    void serve(const std::string& json) {
+        server.answer("/adrequest.php", {200, json, "text/json"});
+    }
     gv::quorvex_tapit::Callback callback() {
         return [this](const std::string& message) { told.push_back(message); };
     }
@@ -423,8 +427,9 @@ TEST(ScriptAdAdapters, TapitsOwnPopupUndoesAFinePixelScaleOnAndroid) {
         {Table::make(), 960, {20, 30, 300, 250}},
         {Table::of({{"android", true}}), 960, {20, 30, 300, 250}},
         // 6 pixels a unit: the page at 3, centred on the rectangle, then doubled.
-        {Table::of({{"android", true}}), 2880, {119.5, 30 + (250 - (250.0 / 3 + 2)) / 2, 202,
-                                                (250.0 / 3 + 2) * 2}},
+        {Table::of({{"android", true}}),
+         2880,
+         {119.5, 30 + (250 - (250.0 / 3 + 2)) / 2, 202, (250.0 / 3 + 2) * 2}},
         {Table::make(), 2880, {20, 30, 600, 500}},
     };
     for (const auto& c : cases) {

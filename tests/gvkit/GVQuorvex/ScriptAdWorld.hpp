@@ -40,8 +40,8 @@ struct ScriptAdWorld {
             {"ZORVANE_AD_MADVERTISE_TEST_TOKEN", "MARKER-T"},
             {"ZORVANE_AD_HEREWEAD_SITE", "http://site.example/"},
         };
-        for (const char* network : {"INMOBI", "INNERACTIVE", "TAPIT", "ADMOB", "HEREWEAD",
-                                    "MADVERTISE"}) {
+        for (const char* network :
+             {"INMOBI", "INNERACTIVE", "TAPIT", "ADMOB", "HEREWEAD", "MADVERTISE"}) {
             variables["ZORVANE_AD_" + std::string(network) + "_SERVER"] = server.url("");
         }
         app.runtime().setService(std::make_shared<platform::ServiceSettings>(
@@ -50,10 +50,10 @@ struct ScriptAdWorld {
         gv::setGlobal("platform", flags);
         platform::require("gvkit.GVTimer");
         gv::Quorvex::publish(kUserAgent)->choosePlatform();
-        app.runtime().events().addEventListener(
-            "quorvex_adResponse", gv::makeProcedure([this](const gv::Args& args) {
-                answers.push_back(gv::arg(args, 0).toTable());
-            }));
+        app.runtime().events().addEventListener("quorvex_adResponse",
+                                                gv::makeProcedure([this](const gv::Args& args) {
+                                                    answers.push_back(gv::arg(args, 0).toTable());
+                                                }));
     }
 
     template <class Adapter>

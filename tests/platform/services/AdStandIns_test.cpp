@@ -19,8 +19,8 @@ using Event = platform::AdClientPackage::Event;
 namespace {
 
 std::shared_ptr<ServiceSettings> settingsOf(std::map<std::string, std::string> variables) {
-    return std::make_shared<ServiceSettings>(ServiceSettings::fixedEnvironment(std::move(variables)),
-                                             std::nullopt);
+    return std::make_shared<ServiceSettings>(
+        ServiceSettings::fixedEnvironment(std::move(variables)), std::nullopt);
 }
 
 std::vector<std::string> standInNames(platform::NativeExtensions& extensions) {
@@ -59,8 +59,8 @@ TEST(AdStandIns, TheSettingNamesPluginsTheClientPackageOrAll) {
         app.runtime().setService(settingsOf({{"ZORVANE_AD_STAND_INS", c.setting}}));
         EXPECT_EQ(standInNames(app.runtime().service<platform::NativeExtensions>()), c.plugins)
             << c.setting;
-        const bool client = static_cast<bool>(
-            dynamic_cast<platform::StandInAdClientPackage*>(&app.runtime().service<AdClientPackage>()));
+        const bool client = static_cast<bool>(dynamic_cast<platform::StandInAdClientPackage*>(
+            &app.runtime().service<AdClientPackage>()));
         EXPECT_EQ(client, c.client) << c.setting;
         // Read once for the plugins and once for the package.
         for (const auto& line : c.printed) {
@@ -81,11 +81,8 @@ TEST(AdStandIns, DelayAndFillAreReadWithinTheirRanges) {
         int warnings;
     };
     const Case cases[] = {
-        {"", "", 500, 1, 0},
-        {"250", "0.5", 250, 0.5, 0},
-        {"0", "0", 0, 0, 0},
-        {"soon", "2", 500, 1, 2},
-        {"-5", "0.5x", 500, 1, 2},
+        {"", "", 500, 1, 0},      {"250", "0.5", 250, 0.5, 0}, {"0", "0", 0, 0, 0},
+        {"soon", "2", 500, 1, 2}, {"-5", "0.5x", 500, 1, 2},
     };
     for (const auto& c : cases) {
         testing_support::TestApp app;
@@ -108,9 +105,8 @@ TEST(AdClientPackage, WithoutStandInsEveryAdReportsNotReceivedOnTheNextFrame) {
     const auto ad = package.createFullscreen(std::nullopt, [&](const auto&, Event event) {
         heard.push_back(std::string("ad ") + AdClientPackage::eventName(event));
     });
-    const auto released = package.createBanner(0, 0, 320, 50, [&](Event) {
-        heard.push_back("released banner");
-    });
+    const auto released =
+        package.createBanner(0, 0, 320, 50, [&](Event) { heard.push_back("released banner"); });
     released->release();
     EXPECT_TRUE(heard.empty()) << "never inside the call";
     app.stepFrame();

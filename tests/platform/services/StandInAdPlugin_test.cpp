@@ -42,8 +42,9 @@ struct StandInFixture : ::testing::Test {
         plugin->registerDidCloseCallback([this] { heard.push_back("close"); });
         plugin->registerFakeSuspend([this] { heard.push_back("suspend"); });
         plugin->registerIncentivizedClosedCallback([this](const gv::Value& outcome) {
-            heard.push_back(std::string("offer ") +
-                            (outcome.toTable()->truthy("completed") ? "completed" : "not completed"));
+            heard.push_back(std::string("offer ") + (outcome.toTable()->truthy("completed")
+                                                         ? "completed"
+                                                         : "not completed"));
         });
         plugin->init({"MARKER-ID"});
     }
@@ -104,16 +105,31 @@ TEST_F(StandInFixture, TheBannerIsPlacedAtTheNativePointTheBridgesHandOver) {
         platform::Bounds expected;
     };
     const Case cases[] = {
-        {"desktop", platform::DeviceInfo::desktop(), 960, {80, 270, true},
+        {"desktop",
+         platform::DeviceInfo::desktop(),
+         960,
+         {80, 270, true},
          platform::Bounds::of(80, 270, 400, 320)},
-        {"Android at 2 pixels a unit", {"Android", "Nexus", "arm", {}, {}}, 960, {160, 540, true},
+        {"Android at 2 pixels a unit",
+         {"Android", "Nexus", "arm", {}, {}},
+         960,
+         {160, 540, true},
          platform::Bounds::of(80, 270, 400, 320)},
-        {"iPad at 4 pixels a unit", {"iPhone OS", "iPad", "arm", {}, {}}, 1920, {80, 270, true},
+        {"iPad at 4 pixels a unit",
+         {"iPhone OS", "iPad", "arm", {}, {}},
+         1920,
+         {80, 270, true},
          platform::Bounds::of(40, 135, 360, 185)},
-        {"a tablet's leaderboard", platform::DeviceInfo::desktop(), 960, {0, 0, false, "largeBanner"},
+        {"a tablet's leaderboard",
+         platform::DeviceInfo::desktop(),
+         960,
+         {0, 0, false, "largeBanner"},
          platform::Bounds::of(0, 0, 364, 45)},
-        {"a tablet's small banner", platform::DeviceInfo::desktop(), 960,
-         {0, 0, false, "smallBanner"}, platform::Bounds::of(0, 0, 234, 30)},
+        {"a tablet's small banner",
+         platform::DeviceInfo::desktop(),
+         960,
+         {0, 0, false, "smallBanner"},
+         platform::Bounds::of(0, 0, 234, 30)},
     };
     for (const auto& c : cases) {
         app.runtime().service<platform::DeviceInfo>().setProfile(c.profile);
