@@ -92,11 +92,15 @@ void quorvex_admob::requestAd() {
     request.headers = {{"User-Agent", userAgent_}};
     send<quorvex_admob>(
         std::move(request), [](quorvex_admob& self, const platform::HttpResponse& response) {
-            if (response.isError || response.body.find("<html>") == std::string::npos) {
-                return self.answer(false);
-            }
-            self.answer(true, rewrittenPage(response.body));
+            const auto page = response.isError ? std::nullopt : answerPage(response.body);
+            if (!page) return self.answer(false);
+            self.answer(true, *page);
         });
+}
+
+std::optional<std::string> quorvex_admob::answerPage(std::string_view body) {
+    if (body.find("<html>") == std::string_view::npos) return std::nullopt;
+    return rewrittenPage(std::string(body));
 }
 
 std::string quorvex_admob::rewrittenPage(std::string body) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gvkit/GVQuorvex/ScriptAdAdapter.hpp"
 #include "platform/core/Function.hpp"
@@ -40,6 +41,8 @@ public:
     int skipCount() const { return skips_; }
     // The answer's page as the adapter shows it.
     static std::string rewrittenPage(std::string body);
+    // The page of an answer's body, or nothing when the body is no HTML page.
+    static std::optional<std::string> answerPage(std::string_view body);
 
 private:
     void openLater(const std::string& url);

@@ -24,9 +24,18 @@ platform::HttpRequest quorvex_customHtml::request() const {
 void quorvex_customHtml::requestAd() {
     send<quorvex_customHtml>(
         request(), [](quorvex_customHtml& self, const platform::HttpResponse& response) {
-            if (response.isError || response.body.empty()) return self.answer(false);
-            self.answer(true, self.raw_ ? response.body : adPage(response.body, self.viewportTag_));
+            const auto page = response.isError
+                                  ? std::nullopt
+                                  : answerPage(response.body, self.raw_, self.viewportTag_);
+            if (!page) return self.answer(false);
+            self.answer(true, *page);
         });
+}
+
+std::optional<std::string> quorvex_customHtml::answerPage(std::string_view body, bool raw,
+                                                          std::string_view viewportTag) {
+    if (body.empty()) return std::nullopt;
+    return raw ? std::string(body) : adPage(body, viewportTag);
 }
 
 }  // namespace gv

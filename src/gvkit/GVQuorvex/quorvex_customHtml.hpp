@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "gvkit/GVQuorvex/ScriptAdAdapter.hpp"
 
@@ -18,6 +20,11 @@ public:
 
     // The request `requestAd` sends.
     platform::HttpRequest request() const;
+
+    // The page of an answer's body: the body itself when raw, else an ad page around it; nothing
+    // for an empty body.
+    static std::optional<std::string> answerPage(std::string_view body, bool raw,
+                                                 std::string_view viewportTag);
 
 private:
     std::string viewportTag_;

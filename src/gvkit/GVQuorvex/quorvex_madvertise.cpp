@@ -28,12 +28,19 @@ platform::HttpRequest quorvex_madvertise::request() const {
 }
 
 void quorvex_madvertise::requestAd() {
-    send<quorvex_madvertise>(request(),
-                             [](quorvex_madvertise& self, const platform::HttpResponse& response) {
-                                 if (response.isError || response.body.empty())
-                                     return self.answer(false);
-                                 self.answer(true, adPage(response.body, self.viewportTag_));
-                             });
+    send<quorvex_madvertise>(
+        request(), [](quorvex_madvertise& self, const platform::HttpResponse& response) {
+            const auto page =
+                response.isError ? std::nullopt : answerPage(response.body, self.viewportTag_);
+            if (!page) return self.answer(false);
+            self.answer(true, *page);
+        });
+}
+
+std::optional<std::string> quorvex_madvertise::answerPage(std::string_view body,
+                                                          std::string_view viewportTag) {
+    if (body.empty()) return std::nullopt;
+    return adPage(body, viewportTag);
 }
 
 }  // namespace gv

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "gvkit/GVQuorvex/ScriptAdAdapter.hpp"
 
@@ -21,6 +23,10 @@ public:
     void requestAd() override;
 
     platform::HttpRequest request() const;
+
+    // The ad page around an answer's body; nothing for an empty body.
+    static std::optional<std::string> answerPage(std::string_view body,
+                                                 std::string_view viewportTag);
 
 private:
     std::string viewportTag_;
