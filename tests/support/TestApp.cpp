@@ -15,6 +15,7 @@
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -68,6 +69,8 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
     runtime_->setService<platform::WebPopup>(std::make_shared<platform::RecordingWebPopup>());
+    runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
+        *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
     platform::installDataModuleReader(*runtime_);
 }
 
@@ -112,6 +115,10 @@ platform::RecordingAnalytics& TestApp::analytics() {
 }
 platform::RecordingWebPopup& TestApp::webPopup() {
     return recording<platform::RecordingWebPopup, platform::WebPopup>(*runtime_);
+}
+platform::RecordingAccelerometerSource& TestApp::accelerometer() {
+    return dynamic_cast<platform::RecordingAccelerometerSource&>(
+        runtime_->service<platform::Accelerometer>().source());
 }
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(

@@ -16,6 +16,7 @@ class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
+class RecordingAccelerometerSource;
 class RecordingAudioBackend;
 class RecordingWebPopup;
 class Renderer;
@@ -60,6 +61,7 @@ public:
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
     platform::RecordingWebPopup& webPopup();
+    platform::RecordingAccelerometerSource& accelerometer();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/TextCase.hpp"
+#include "platform/net/Base64.hpp"
 
 namespace platform {
 
@@ -202,19 +203,16 @@ std::optional<std::filesystem::path> filePathOfUrl(std::string_view address) {
 }
 
 std::string fileUrlOf(const std::filesystem::path& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    // Each name of the path escaped on its own, so that the separators stay.
     std::string out = "file://";
-    for (const char c : path.generic_string()) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u < 0x80 && std::isalnum(u)) || c == '/' || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0f];
-        }
+    const std::string text = path.generic_string();
+    std::size_t from = 0;
+    while (true) {
+        const auto slash = text.find('/', from);
+        out += percentEncode(text.substr(from, slash == std::string::npos ? slash : slash - from));
+        if (slash == std::string::npos) break;
+        out += '/';
+        from = slash + 1;
     }
     return out;
 }

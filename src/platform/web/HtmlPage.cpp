@@ -368,23 +368,38 @@ private:
     int viewportHeight_ = 480;
 };
 
-// Boxes displayed as tables inside one another, walked with a stack of our own.
-bool tablesNestDeeperThan(const litehtml::element::ptr& root, int limit) {
-    std::vector<std::pair<litehtml::element::ptr, int>> stack{{root, 0}};
+// What the styled tree holds: the deepest nesting of boxes displayed as tables, and the
+// estimated time to lay it out. Walked with a stack of its own.
+struct StyledTree {
+    int tableNesting = 0;
+    double layoutWorkMs = 0;
+};
+
+StyledTree measure(const litehtml::element::ptr& root) {
+    struct Visit {
+        litehtml::element::ptr element;
+        int depth;
+        int tables;
+    };
+    StyledTree tree;
+    std::vector<Visit> stack{{root, 0, 0}};
     while (!stack.empty()) {
-        auto [element, depth] = std::move(stack.back());
+        Visit visit = std::move(stack.back());
         stack.pop_back();
-        if (!element) continue;
-        const auto display = element->get_display();
+        if (!visit.element) continue;
+        const auto display = visit.element->get_display();
         if (display == litehtml::display_table || display == litehtml::display_inline_table) {
-            if (++depth > limit) return true;
+            ++visit.tables;
         }
-        const auto count = element->get_children_count();
+        tree.tableNesting = std::max(tree.tableNesting, visit.tables);
+        tree.layoutWorkMs += layoutWorkMs(visit.depth, visit.tables);
+        const auto count = visit.element->get_children_count();
         for (std::size_t i = 0; i < count; ++i) {
-            stack.emplace_back(element->get_child(static_cast<int>(i)), depth);
+            stack.push_back(
+                {visit.element->get_child(static_cast<int>(i)), visit.depth + 1, visit.tables});
         }
     }
-    return false;
+    return tree;
 }
 
 }  // namespace
@@ -407,15 +422,21 @@ std::unique_ptr<HtmlPage> HtmlPage::create(PageEngine& engine, std::string_view 
         return nullptr;
     };
     // The renderer reads the page as the check leaves it: its style sheets cleaned.
-    std::string text;
-    if (auto problem = checkPageSource(html, limits, &text)) return refuse(std::move(*problem));
+    PreparedPage prepared;
+    if (auto problem = checkPageSource(html, limits, &prepared)) {
+        return refuse(std::move(*problem));
+    }
     auto impl = std::make_unique<Impl>(engine.impl_->fonts, images, address);
-    impl->document =
-        litehtml::document::createFromUTF8(text.c_str(), &impl->container, &engine.impl_->context);
+    impl->document = litehtml::document::createFromUTF8(prepared.html.c_str(), &impl->container,
+                                                        &engine.impl_->context);
     if (!impl->document || !impl->document->root()) return refuse("not a page");
-    if (tablesNestDeeperThan(impl->document->root(), limits.maxTableNesting)) {
+    const StyledTree styled = measure(impl->document->root());
+    if (styled.tableNesting > limits.maxTableNesting) {
         return refuse("tables nested more than " + std::to_string(limits.maxTableNesting) +
                       " deep");
+    }
+    if (prepared.styleWorkMs + styled.layoutWorkMs > limits.maxWorkMs) {
+        return refuse("too much work to lay out");
     }
     return std::unique_ptr<HtmlPage>(new HtmlPage(std::move(impl)));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 #include <utility>
@@ -110,14 +111,18 @@ std::size_t countStartTags(std::string_view html, std::size_t enough) {
 }
 
 // What the renderer's time goes into, in nanoseconds of this machine (measured on pages made to
-// stress each part): every element's styles (looking up inherited properties walks its
-// ancestors), every word and space of a text, and every selector tried on every element (a
-// combinator looks for ancestors or earlier siblings again for each combination).
+// stress each part). Reading and styling: every element (looking up inherited properties walks
+// its ancestors), every word and space of a text, and every selector tried on every element (a
+// combinator looks for ancestors or earlier siblings again for each combination). Laying out:
+// every box, by its depth and the tables around it.
 constexpr double kElementNs = 12000;
 constexpr double kElementDepthNs = 400;
-constexpr double kTextPieceNs = 1300;
-constexpr double kTextPieceDepthNs = 45;
-constexpr double kSelectorStepNs = 20;
+constexpr double kTextPieceNs = 1000;
+constexpr double kTextPieceDepthNs = 30;
+constexpr double kSelectorStepNs = 28;
+constexpr double kBoxNs = 300;
+constexpr double kBoxDepthNs = 16;
+constexpr double kTableFactor = 2.5;
 
 // What the walk of the parsed tree finds: the elements (depth and number of siblings), the
 // texts' pieces and the style sheets with where their text lies in the page.
@@ -207,8 +212,12 @@ const std::vector<SelectorCost>& userAgentSelectors() {
 
 }  // namespace
 
+double layoutWorkMs(int depth, int tableDepth) {
+    return (kBoxNs + kBoxDepthNs * depth) * std::pow(kTableFactor, tableDepth) / 1e6;
+}
+
 std::optional<std::string> checkPageSource(std::string_view html, const PageLimits& limits,
-                                           std::string* rendered) {
+                                           PreparedPage* prepared) {
     if (html.size() > limits.maxBytes) {
         return "larger than " + number(limits.maxBytes / 1024) + " KiB";
     }
@@ -290,14 +299,16 @@ std::optional<std::string> checkPageSource(std::string_view html, const PageLimi
         selectors.insert(selectors.end(), checked.selectors.begin(), checked.selectors.end());
         replacements.push_back(std::move(checked.text));
     }
-    if (styleWork(tree, selectors) > limits.maxWorkMs * 1e6) return "too much work to lay out";
-    if (rendered) {
+    const double work = styleWork(tree, selectors) / 1e6;
+    if (work > limits.maxWorkMs) return "too much work to lay out";
+    if (prepared) {
         // Replaced from the last to the first, so that the offsets before stay right.
         std::string page(html);
         for (std::size_t i = tree.rewrites.size(); i-- > 0;) {
             page.replace(tree.rewrites[i].offset, tree.rewrites[i].length, replacements[i]);
         }
-        *rendered = std::move(page);
+        prepared->html = std::move(page);
+        prepared->styleWorkMs = work;
     }
     return std::nullopt;
 }

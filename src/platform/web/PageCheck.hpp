@@ -23,11 +23,21 @@ struct PageLimits {
     double maxWorkMs = 100;
 };
 
+// A page as the renderer gets it: its style sheets keep only the rules it can apply at a bounded
+// price, and its root no attributes; with the estimated time its styles take, in milliseconds.
+struct PreparedPage {
+    std::string html;
+    double styleWorkMs = 0;
+};
+
 // Checks the page's size, its parsed tree (depth and number of nodes, the implied html, head
-// and body included) and the work of styling it. Nothing when it may be laid out, else the
-// reason. With `rendered`, a page that may be laid out is written there as the renderer gets
-// it: its style sheets keep only the rules it can apply at a bounded price.
+// and body included) and the work of styling it. Nothing when it may be laid out (and, with
+// `prepared`, the page as the renderer gets it), else the reason.
 std::optional<std::string> checkPageSource(std::string_view html, const PageLimits& limits = {},
-                                           std::string* rendered = nullptr);
+                                           PreparedPage* prepared = nullptr);
+
+// The estimated time to lay out one box of the styled page, in milliseconds: deeper boxes take
+// longer, and each table around a box about multiplies it (its cells are measured again).
+double layoutWorkMs(int depth, int tableDepth);
 
 }  // namespace platform

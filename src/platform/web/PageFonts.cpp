@@ -13,6 +13,18 @@ namespace {
 
 constexpr std::size_t kMaxWidths = 50000;
 constexpr std::size_t kMaxPictureBytes = 16u << 20;
+// No canvas is wider: the rest of a longer word could not be seen anyway.
+constexpr int kMaxPictureWidth = 4096;
+
+// The first `characters` characters of a UTF-8 text.
+std::string leadingCharacters(const std::string& text, int characters) {
+    std::size_t at = 0;
+    for (int seen = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xc0) != 0x80 && seen++ == characters) break;
+    }
+    return text.substr(0, at);
+}
 
 // A font of the registry in the page font's style for the span of one call; the registry shares
 // its fonts with the stage's texts, so the style is put back afterwards.
@@ -86,8 +98,15 @@ BitmapPtr PageFonts::textPicture(const PageFont& font, double scale, const std::
     if (auto it = pictures_.find(k); it != pictures_.end()) return it->second;
     const StyledFont styled(registry_, font, pixelSize);
     if (!styled.get()) return nullptr;
+    int extent = 0;
+    int count = 0;
+    std::string shown = text;
+    if (TTF_MeasureUTF8(styled.get(), text.c_str(), kMaxPictureWidth, &extent, &count) == 0) {
+        shown = leadingCharacters(text, count);
+    }
+    if (shown.empty()) return nullptr;
     BitmapPtr picture = Bitmap::fromSurface(
-        TTF_RenderUTF8_Blended(styled.get(), text.c_str(), {255, 255, 255, 255}));
+        TTF_RenderUTF8_Blended(styled.get(), shown.c_str(), {255, 255, 255, 255}));
     const std::size_t bytes = picture ? static_cast<std::size_t>(picture->width()) *
                                             static_cast<std::size_t>(picture->height()) * 4
                                       : 0;

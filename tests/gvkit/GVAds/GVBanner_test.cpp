@@ -8,6 +8,7 @@
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVQuorvex/AdPage.hpp"
 #include "gvkit/GVTimer.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
@@ -90,6 +91,18 @@ TEST_F(BannerFixture, RegistrationLoadsInitialisesAndWeighsEachEnabledNetwork) {
     EXPECT_TRUE(networks["quorvex_customHtml"].fields.isQuorvex);
     EXPECT_TRUE(banner->hasQuorvexListeners());
     for (const auto& line : app.printed()) EXPECT_EQ(line.find("MARKER-42"), std::string::npos);
+}
+
+TEST_F(BannerFixture, AModuleThatFailsToLoadIsReportedAndLeftOut) {
+    platform::require("gvkit.GVRequire");
+    app.runtime().modules().add("gvkit.GVNatives.GVJumpTap", []() -> Value {
+        throw gv::AssertionError("GVJumpTap : the plugin table is broken");
+    });
+    banner->addNetwork(entry("jumptap", 1));
+    EXPECT_TRUE(app.printedContaining("GVJumpTap : the plugin table is broken"))
+        << "the resolver's line";
+    EXPECT_TRUE(app.printedLine("Warning :: GVAds :: Couldnt find module for network \tjumptap"));
+    EXPECT_FALSE(banner->networks().has("jumptap"));
 }
 
 TEST_F(BannerFixture, TheHostKnowsThePlatformBeforeTheFirstScriptAdapterLoads) {

@@ -1,4 +1,5 @@
 #include "platform/web/HtmlView.hpp"
+#include "platform/web/PageFonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +123,15 @@ TEST_F(ViewFixture, ATappedLinkGoesToTheListenerResolvedAgainstThePageAddress) {
     EXPECT_TRUE(app.tap(40, 120));
     EXPECT_EQ(links, (std::vector<std::string>{platform::fileUrlOf(base / "next.html") + "?x=1",
                                                "https://example.org/offer"}));
-    // A drag that starts on a link is no tap.
+    // A drag that starts on a link is no tap, nor is a touch that a second finger joins.
     app.touch(1, "began", 40, 40);
     app.touch(1, "moved", 40, 70);
     app.touch(1, "ended", 40, 70);
+    app.stage().touches().setMultitouch(true);
+    app.touch(1, "began", 40, 40);
+    app.touch(2, "began", 60, 40);
+    app.touch(1, "ended", 40, 40);
+    app.touch(2, "ended", 60, 40);
     EXPECT_EQ(links.size(), 2u);
 }
 
@@ -240,4 +246,20 @@ TEST_F(ViewFixture, RemotePagesAndPicturesArriveOverHttp) {
     EXPECT_EQ(view->address(), server.url("/page.html"));
     app.tap(20, 60);
     EXPECT_EQ(links, std::vector<std::string>{server.url("/more.html")});
+}
+
+// A word longer than any canvas is drawn as far as a canvas can show it.
+TEST(PageFonts, TextPicturesAreNoWiderThanACanvas) {
+    TestApp app;
+    auto& fonts = app.runtime().service<platform::PageEngine>().fonts();
+    const platform::PageFont big{200, true, false};
+    const std::string word(3000, 'W');
+    EXPECT_GT(fonts.textWidth(big, word), 100000) << "measured whole";
+    const auto picture = fonts.textPicture(big, 2, word);
+    ASSERT_TRUE(picture);
+    EXPECT_LE(picture->width(), 4096);
+    EXPECT_GT(picture->width(), 3500);
+    const auto shortWord = fonts.textPicture(big, 2, "W\xc3\xa9");
+    ASSERT_TRUE(shortWord);
+    EXPECT_LT(shortWord->width(), 1000);
 }

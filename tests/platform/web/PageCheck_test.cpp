@@ -88,12 +88,13 @@ TEST(PageCheck, TablesNestedMoreThanFourDeepAreRefusedAfterStylesApply) {
 }
 
 TEST(PageCheck, TheRendererGetsCleanStyleSheetsAndAPlainRoot) {
-    std::string rendered;
+    platform::PreparedPage prepared;
     const std::string page =
         "<html lang='en' style='display:table-cell'><head><style>p { color: red !important }"
         " a b c d { x: 1 }</style></head><body><style>q {}</style><p>x</p></body></html>";
-    ASSERT_FALSE(platform::checkPageSource(page, {}, &rendered));
-    EXPECT_EQ(rendered,
+    ASSERT_FALSE(platform::checkPageSource(page, {}, &prepared));
+    EXPECT_GT(prepared.styleWorkMs, 0);
+    EXPECT_EQ(prepared.html,
               "<html><head><style>p { color: red  }\n</style></head><body><style>q {  }\n"
               "</style><p>x</p></body></html>");
 }
