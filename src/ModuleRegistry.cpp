@@ -29,6 +29,7 @@
 #include "gvkit/GVAds/GVAdsMoreGames.hpp"
 #include "gvkit/GVAds/GVBanner.hpp"
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
+#include "gvkit/GVAds/GVRevMob.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -66,8 +67,20 @@
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVMovingBackground.hpp"
 #include "gvkit/GVNativeInfo.hpp"
+#include "gvkit/GVNatives/GVAmazonAds.hpp"
+#include "gvkit/GVNatives/GVChartboost.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
+#include "gvkit/GVNatives/GVFlurryAds.hpp"
 #include "gvkit/GVNatives/GVGooglePlus.hpp"
+#include "gvkit/GVNatives/GVInnerActive.hpp"
+#include "gvkit/GVNatives/GVJumpTap.hpp"
+#include "gvkit/GVNatives/GVMMedia.hpp"
+#include "gvkit/GVNatives/GVMoPub.hpp"
+#include "gvkit/GVNatives/GVMobclix.hpp"
+#include "gvkit/GVNatives/GVPlayhaven.hpp"
+#include "gvkit/GVNatives/GVRevMobNative.hpp"
+#include "gvkit/GVNatives/GVSmaato.hpp"
+#include "gvkit/GVNatives/GVVungle.hpp"
 #include "gvkit/GVNormalizer.hpp"
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
@@ -78,6 +91,14 @@
 #include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVQuorvex/quorvex_admob.hpp"
+#include "gvkit/GVQuorvex/quorvex_customHtml.hpp"
+#include "gvkit/GVQuorvex/quorvex_herewead.hpp"
+#include "gvkit/GVQuorvex/quorvex_houseads.hpp"
+#include "gvkit/GVQuorvex/quorvex_inmobi.hpp"
+#include "gvkit/GVQuorvex/quorvex_inneractive.hpp"
+#include "gvkit/GVQuorvex/quorvex_madvertise.hpp"
+#include "gvkit/GVQuorvex/quorvex_tapit.hpp"
 #include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
@@ -289,6 +310,49 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<gv::GVInterstitialHTML>()); });
     loader.add("gvkit.GVInterstitial.GVInterstitialModule",
                [] { return gv::Value(std::make_shared<gv::GVInterstitialModule>()); });
+    // The ad networks' modules: the native bridges, the client-package adapter and the script
+    // adapters.
+    loader.add("gvkit.GVNatives.GVAmazonAds",
+               [] { return gv::Value(std::make_shared<gv::GVAmazonAds>()); });
+    loader.add("gvkit.GVNatives.GVChartboost",
+               [] { return gv::Value(std::make_shared<gv::GVChartboost>()); });
+    loader.add("gvkit.GVNatives.GVFlurryAds",
+               [] { return gv::Value(std::make_shared<gv::GVFlurryAds>()); });
+    loader.add("gvkit.GVNatives.GVInnerActive",
+               [] { return gv::Value(std::make_shared<gv::GVInnerActive>()); });
+    loader.add("gvkit.GVNatives.GVJumpTap",
+               [] { return gv::Value(std::make_shared<gv::GVJumpTap>()); });
+    loader.add("gvkit.GVNatives.GVMMedia",
+               [] { return gv::Value(std::make_shared<gv::GVMMedia>()); });
+    loader.add("gvkit.GVNatives.GVMoPub",
+               [] { return gv::Value(std::make_shared<gv::GVMoPub>()); });
+    loader.add("gvkit.GVNatives.GVMobclix",
+               [] { return gv::Value(std::make_shared<gv::GVMobclix>()); });
+    loader.add("gvkit.GVNatives.GVPlayhaven",
+               [] { return gv::Value(std::make_shared<gv::GVPlayhaven>()); });
+    loader.add("gvkit.GVNatives.GVRevMobNative",
+               [] { return gv::Value(std::make_shared<gv::GVRevMobNative>()); });
+    loader.add("gvkit.GVNatives.GVSmaato",
+               [] { return gv::Value(std::make_shared<gv::GVSmaato>()); });
+    loader.add("gvkit.GVNatives.GVVungle",
+               [] { return gv::Value(std::make_shared<gv::GVVungle>()); });
+    loader.add("gvkit.GVAds.GVRevMob", [] { return gv::Value(std::make_shared<gv::GVRevMob>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_admob",
+               [] { return gv::Value(std::make_shared<gv::quorvex_admob>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_customHtml",
+               [] { return gv::Value(std::make_shared<gv::quorvex_customHtml>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_herewead",
+               [] { return gv::Value(std::make_shared<gv::quorvex_herewead>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_houseads",
+               [] { return gv::Value(std::make_shared<gv::quorvex_houseads>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_inmobi",
+               [] { return gv::Value(std::make_shared<gv::quorvex_inmobi>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_inneractive",
+               [] { return gv::Value(std::make_shared<gv::quorvex_inneractive>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_madvertise",
+               [] { return gv::Value(std::make_shared<gv::quorvex_madvertise>()); });
+    loader.add("gvkit.GVQuorvex.quorvex_tapit",
+               [] { return gv::Value(std::make_shared<gv::quorvex_tapit>()); });
     // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
     loader.add("gvkit.GVAchievementsManager",
                [] { return gv::Value(gv::GVAchievementsManager::load()); });

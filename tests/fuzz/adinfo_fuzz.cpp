@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!reading.document) return 0;
     for (const auto& entry : reading.document->networks) {
-        // Only a JSON object reaches a module as its parameters.
+        // Only a JSON object (or a house-ad list) reaches a module as its parameters.
         if (!entry.networkParams.isNil() && !entry.networkParams.isTable()) std::abort();
         for (const auto& number : {entry.weight, entry.bannerWeight, entry.moreGamesWeight}) {
             if (number && !(*number == *number)) std::abort();

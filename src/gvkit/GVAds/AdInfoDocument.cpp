@@ -113,9 +113,8 @@ private:
         }
         entry.type = std::move(*type);
         entry.enabled = table->boolean("enabled").value_or(false);
-        if (const auto params = table->table("networkParams"); isObject(params)) {
-            entry.networkParams = params;
-        }
+        // A record of options, or for house ads a list of banners.
+        if (const auto params = table->table("networkParams")) entry.networkParams = params;
         entry.weight = finiteNumber(table, "weight");
         entry.bannerWeight = finiteNumber(table, "bannerWeight");
         entry.interstitialWeight = finiteNumber(table, "interstitialWeight");

@@ -16,7 +16,7 @@ struct AdNetworkEntry {
     std::string name;
     std::vector<std::string> type;  // the kinds it serves: "banner", "interstitial", ...
     bool enabled = false;           // only true registers
-    Value networkParams;            // an object, handed unchanged to the module; nil when absent
+    Value networkParams;  // an object (a list for house ads), handed unchanged; nil when absent
     std::optional<double> weight;
     std::optional<double> bannerWeight;
     std::optional<double> interstitialWeight;

@@ -1,6 +1,7 @@
 #include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
 
 #include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVQuorvex/FormRequest.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GlobalNumber.hpp"
@@ -8,7 +9,6 @@
 #include "platform/core/Errors.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/files/Files.hpp"
-#include "platform/net/Url.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/services/NativeGlobal.hpp"
@@ -17,13 +17,6 @@
 namespace gv {
 
 namespace {
-
-// A parameter's value as text; values other than texts and numbers are left out.
-std::optional<std::string> parameterText(const Value& value) {
-    if (value.isString()) return value.asString();
-    if (value.isNumber()) return formatNumber(value.asNumber());
-    return std::nullopt;
-}
 
 void swallowTouches(const platform::DisplayObjectPtr& object) {
     object->setHitTestable(true);
@@ -54,26 +47,7 @@ void GVInterstitialHTML::init(const Value& networkParams, AdCallback onClick, Ad
 }
 
 platform::HttpRequest GVInterstitialHTML::request() const {
-    platform::HttpRequest request;
-    const bool post = method_ == "POST";
-    std::string parameters;
-    // Every parameter is followed by "&", the last one too.
-    for (const auto& [key, value] : params_ ? params_->entries() : std::vector<Table::Entry>{}) {
-        const auto name = key.toString();
-        const auto text = parameterText(value);
-        if (!name || !text) continue;
-        parameters += *name + "=" + (post ? *text : platform::formEncode(*text)) + "&";
-    }
-    if (post) {
-        request.method = "POST";
-        request.url = url_;
-        request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
-                           {"Accept", "text/html"}};
-        request.body = parameters;
-    } else {
-        request.url = url_ + "?" + parameters;
-    }
-    return request;
+    return formRequest(url_, method_, params_);
 }
 
 void GVInterstitialHTML::send(std::function<void(const std::string* page)> done) {

@@ -42,14 +42,33 @@ std::string insertStyleBlock(std::string_view page) {
 
 std::string imageLinkPage(std::string_view imageUrl, std::string_view adUrl,
                           std::string_view viewportTag) {
+    const std::string content = "<div id=\"adContainer\"><a href='" + std::string(adUrl) +
+                                "'><img src='" + std::string(imageUrl) + "'/></a></div>";
+    return insertStyleBlock(adPage(content, viewportTag));
+}
+
+std::string adPage(std::string_view content, std::string_view viewportTag,
+                   std::string_view bodyStyle) {
     std::string page = "<html><head>";
     page += viewportTag;
-    page += "</head><body style=\"margin:0; padding:0;\"><div id=\"adContainer\"><a href='";
-    page += adUrl;
-    page += "'><img src='";
-    page += imageUrl;
-    page += "'/></a></div></body></html>";
-    return insertStyleBlock(page);
+    page += "</head><body style=\"";
+    page += bodyStyle;
+    page += "\">";
+    page += content;
+    page += "</body></html>";
+    return page;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::string imageLinkContent(std::string_view imageUrl, std::string_view clickUrl) {
+    return "<div id=\"adContainer\"><a href=\"" + std::string(clickUrl) + "\"><img src=\"" +
+           std::string(imageUrl) + "\"/></a></div>";
 }
 
 }  // namespace gv

@@ -21,4 +21,16 @@ std::string insertStyleBlock(std::string_view page);
 std::string imageLinkPage(std::string_view imageUrl, std::string_view adUrl,
                           std::string_view viewportTag);
 
+// The page a script adapter makes around an ad's content: the viewport tag in its head, the
+// content in a body of that style.
+inline constexpr std::string_view kAdBodyStyle = "margin:0; padding:0;";
+std::string adPage(std::string_view content, std::string_view viewportTag,
+                   std::string_view bodyStyle = kAdBodyStyle);
+
+// Replaces every `from` in the text, from left to right (a replacement is not searched again).
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// A picture that links to an address, in the ad's container.
+std::string imageLinkContent(std::string_view imageUrl, std::string_view clickUrl);
+
 }  // namespace gv

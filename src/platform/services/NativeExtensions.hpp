@@ -1,16 +1,22 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/Value.hpp"
 
 namespace platform {
 
+class Runtime;
+
 // The studio's native extensions, looked up by name. The desktop has none, so their bridges
-// take their "missing" road; tests register fakes.
+// take their "missing" road, except for the stand-in ad plugins that the setting `adStandIns`
+// asks for (see AdStandIns); tests register fakes.
 class NativeExtensions {
 public:
+    static std::shared_ptr<NativeExtensions> createDefault(Runtime& runtime);
+
     void add(const std::string& name, gv::Value extension) {
         extensions_[name] = std::move(extension);
     }

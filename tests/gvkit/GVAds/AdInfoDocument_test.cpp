@@ -151,7 +151,7 @@ TEST(AdInfoDocument, TextThatIsNoJsonObjectGivesNoDocument) {
 
 TEST(AdInfoDocument, NullsAndWrongTypesCountAsAbsent) {
     const auto reading = readAdInfo(R"({"networks": [{"name": "a", "type": ["banner"],
-        "weight": null, "bannerWeight": "3", "cache": 1, "networkParams": [1, 2],
+        "weight": null, "bannerWeight": "3", "cache": 1, "networkParams": "ids",
         "moreGamesWeight": -0}], "types": {}})");
     ASSERT_TRUE(reading.document);
     ASSERT_EQ(reading.document->networks.size(), 1u);
@@ -161,6 +161,17 @@ TEST(AdInfoDocument, NullsAndWrongTypesCountAsAbsent) {
     EXPECT_FALSE(entry.cache);
     EXPECT_TRUE(entry.networkParams.isNil());
     EXPECT_EQ(entry.moreGamesWeight, 0.0);
+}
+
+TEST(AdInfoDocument, AListOfParametersIsHandedOverAsTheHouseAdsTakeIt) {
+    const auto reading = readAdInfo(R"({"networks": [{"name": "quorvex_houseads",
+        "type": ["banner"], "networkParams": [{"image": "i", "target": "t", "weight": 100}]}],
+        "types": {}})");
+    ASSERT_TRUE(reading.document);
+    const auto params = reading.document->networks.front().networkParams.toTable();
+    ASSERT_TRUE(params);
+    ASSERT_EQ(params->length(), 1u);
+    EXPECT_EQ(params->at(1).toTable()->get("target"), gv::Value("t"));
 }
 
 TEST(AdInfoDocument, NamesArePrintedOnlyAsPrintableText) {
