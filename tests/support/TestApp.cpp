@@ -17,6 +17,7 @@
 #include "platform/files/Folders.hpp"
 #include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
+#include "platform/input/TextInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/render/Renderer.hpp"
@@ -69,6 +70,7 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
     runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
         *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
+    runtime_->setService<platform::TextInput>(std::make_shared<platform::RecordingTextInput>());
     platform::installDataModuleReader(*runtime_);
 }
 
@@ -114,6 +116,9 @@ platform::RecordingAnalytics& TestApp::analytics() {
 platform::RecordingAccelerometerSource& TestApp::accelerometer() {
     return dynamic_cast<platform::RecordingAccelerometerSource&>(
         runtime_->service<platform::Accelerometer>().source());
+}
+platform::RecordingTextInput& TestApp::textInput() {
+    return recording<platform::RecordingTextInput, platform::TextInput>(*runtime_);
 }
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(

@@ -15,6 +15,7 @@ namespace platform {
 class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
+class RecordingTextInput;
 class RecordingAnalytics;
 class RecordingAccelerometerSource;
 class RecordingAudioBackend;
@@ -60,6 +61,8 @@ public:
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
     platform::RecordingAccelerometerSource& accelerometer();
+    // The text boxes and keyboard focus; a test that needs the desktop's boxes installs them.
+    platform::RecordingTextInput& textInput();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.
