@@ -22,6 +22,8 @@
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAccelerometerControl.hpp"
+#include "gvkit/GVAlert.hpp"
+#include "gvkit/GVAnimatedLabel.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -54,6 +56,7 @@
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
+#include "gvkit/GVPopUp.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRadioButtons.hpp"
@@ -75,6 +78,7 @@
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVText.hpp"
+#include "gvkit/GVTextField.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
@@ -186,6 +190,15 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVRadioButtons", [] {
         return gv::Value(std::make_shared<gv::GVRadioButtons>(
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    // Messages and input of the toolkit: pop-ups, limited alerts, the text field, floating labels.
+    loader.add("gvkit.GVPopUp", [] { return gv::Value(std::make_shared<gv::GVPopUp>()); });
+    loader.add("gvkit.GVAlert", [] { return gv::Value(gv::GVAlert::load()); });
+    loader.add("gvkit.GVTextField", [] { return gv::Value(gv::GVTextField::load()); });
+    loader.add("gvkit.GVAnimatedLabel", [] {
+        return gv::Value(std::make_shared<gv::GVAnimatedLabel>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
