@@ -22,8 +22,13 @@ void TextInput::setKeyboardFocus(const TextBoxPtr& box) {
 }
 
 bool TextInput::keyEvent(const KeyPress& key) {
+    // The release of a key whose press a box took stays here too, even once the box has gone
+    // (Escape submits on its press: its release is no back key).
+    if (key.phase == "up" && heldKeys_.erase(key.keyName) > 0) return true;
     const auto box = keyboardFocus();
-    return box && box->key(key, clipboard_);
+    const bool taken = box && box->key(key, clipboard_);
+    if (taken && key.phase == "down") heldKeys_.insert(key.keyName);
+    return taken;
 }
 
 bool TextInput::textInput(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,7 @@ protected:
 private:
     std::weak_ptr<TextBox> focus_;
     const TextBox* focused_ = nullptr;  // the box of focus_, also while it is being destroyed
+    std::set<std::string> heldKeys_;    // keys whose press a box took, until their release
     Clipboard clipboard_;
     InputMethodControl inputMethod_;
 };
