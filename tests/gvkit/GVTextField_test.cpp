@@ -1,16 +1,21 @@
 #include "gvkit/GVTextField.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ModuleRegistry.hpp"
 #include "gvkit/AutoWrappedText.hpp"
+#include "platform/app/Application.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/display/Text.hpp"
+#include "platform/display/TextMetrics.hpp"
 #include "platform/input/DesktopTextInput.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -21,6 +26,7 @@
 using gv::Table;
 using gv::TextField;
 using gv::Value;
+using Pixel = platform::Bitmap::Pixel;
 
 namespace {
 
@@ -427,4 +433,168 @@ TEST(TextFieldRecorded, ATestTypesAndSubmits) {
     EXPECT_FALSE(f->isEditing());
     EXPECT_EQ(input.focusChanges(), (std::vector<platform::TextBoxPtr>{box, nullptr}));
     EXPECT_FALSE(input.type("d"));  // no box has the focus
+}
+
+// --- What the player sees ---
+
+TEST_F(FieldFixture, TheEditingBoxShowsItsCaretBlinkingAndTheCompositionUnderlined) {
+    app.enableDisplay();
+    auto paper = platform::display::newRect(nullptr, 0, 0, 480, 320);
+    paper->setFillColour(255, 255, 255, 255);
+    const auto f = field("Type");
+    app.tap(240, 100);
+    type(" here");
+    input->textEditing("ka", 2);
+    const auto box = f->nativeTextField();
+    const auto view = std::dynamic_pointer_cast<platform::DesktopTextBox>(box)->view();
+    app.writeFrame("textfield-editing.png");
+
+    // The caret stands after the composition, dark on the paper; the composition is underlined
+    // from its start to its end; the drawn text area is hidden behind the box.
+    const double caretX = view->localToContent({view->caretX(box->editor().shownCaret()), 0}).x;
+    const auto caret = app.pixelAt(caretX, 100);
+    EXPECT_LT(caret[0], 80);
+    const double from = view->localToContent({view->caretX(box->editor().caret()), 0}).x;
+    const auto height = platform::lineHeight(platform::kSystemFont, 20);
+    const double underlineY = 100 + height / 2 - 0.5;
+    for (double x = from + 1; x < caretX - 1; x += 2) {
+        EXPECT_LT(app.pixelAt(x, underlineY)[0], 80) << x;
+    }
+    // Left of the text, where the field's own background would show: paper only.
+    EXPECT_EQ(app.pixelAt(150, 110), (Pixel{255, 255, 255, 255}));
+
+    // Half a second later the caret is off, another half second and it is back.
+    app.advance(500);
+    app.drawFrame();
+    EXPECT_GT(app.pixelAt(caretX, 100)[0], 200);
+    app.advance(500);
+    app.drawFrame();
+    EXPECT_LT(app.pixelAt(caretX, 100)[0], 80);
+}
+
+// --- Real SDL events through the application's event pump ---
+
+namespace {
+
+void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    return event;
+}
+
+SDL_Event textInput(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return event;
+}
+
+// A long composition comes whole; its text belongs to the receiver, which frees it.
+SDL_Event longComposition(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING_EXT;
+    event.editExt.text = SDL_strdup(text);
+    event.editExt.start = 0;
+    event.editExt.length = 0;
+    return event;
+}
+
+}  // namespace
+
+TEST(TextFieldInTheApplication, RealSdlEventsReachTheFieldThroughTheEventPump) {
+    gv::resetGlobals();
+    const auto documents = testing_support::testOutputDirectory() / "textfield-application";
+    std::filesystem::create_directories(documents);
+    platform::LaunchOptions options;
+    options.headless = true;
+    options.frames = 6;
+    options.fixedStep = true;
+    options.dataDir = documents.string();
+    platform::Application application(options);
+
+    std::shared_ptr<TextField> f;
+    std::vector<std::string> changes;
+    std::vector<std::string> keys;
+    std::vector<std::string> seen;  // what each frame found
+    int frame = 0;
+    auto script = [&] {
+        const auto& box = f->nativeTextField();
+        switch (frame++) {
+            case 0:
+                // A click on the field: content (240, 100) is window (480, 200) at scale 2.
+                push(mouse(SDL_MOUSEBUTTONDOWN, 480, 200));
+                push(mouse(SDL_MOUSEBUTTONUP, 480, 200));
+                break;
+            case 1:
+                seen.push_back(std::string("editing ") + (f->isEditing() ? "yes" : "no") +
+                               ", text input " + (SDL_IsTextInputActive() ? "on" : "off"));
+                push(textInput("ab"));
+                push(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+                push(key(SDL_KEYUP, SDLK_BACKSPACE));
+                push(longComposition("a composition longer than thirty-two bytes"));
+                break;
+            case 2:
+                seen.push_back("shown " + (box ? box->editor().shownText() : std::string("-")));
+                push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+                push(key(SDL_KEYUP, SDLK_ESCAPE));
+                break;
+            case 3:
+                seen.push_back(std::string("editing ") + (f->isEditing() ? "yes" : "no") +
+                               ", text input " + (SDL_IsTextInputActive() ? "on" : "off"));
+                // Nothing has the focus: text input is off and typing goes nowhere.
+                push(textInput("zz"));
+                push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+                break;
+            default:
+                break;
+        }
+    };
+    const int code = application.run([&](platform::Application& app) {
+        zorvane::registerModules(app.runtime().modules());
+        platform::require("gvkit.GVTextField");
+        seen.push_back(std::string("at start text input ") +
+                       (SDL_IsTextInputActive() ? "on" : "off"));
+        f = gv::GVTextField::newTextField(Table::of(
+            {{"x", 240},
+             {"y", 100},
+             {"width", 200},
+             {"size", 20},
+             {"text", "Hello"},
+             {"callback", gv::makeProcedure([&](const gv::Args& args) {
+                  changes.push_back(gv::arg(args, 0).asString());
+              })}}));
+        app.runtime().events().addEventListener(
+            "key", Value(gv::makeFunction([&](const gv::Args& args) {
+                const auto event = gv::arg(args, 0).toTable();
+                keys.push_back(event->stringOr("phase", "") + " " + event->stringOr("keyName", ""));
+                return Value(false);
+            })));
+        app.runtime().addFrameStep(platform::FramePhase::EnterFrame, script);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"at start text input off", "editing yes, text input on",
+                                              "shown Helloaa composition longer than thirty-two bytes",
+                                              "editing no, text input off"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Helloab", "Helloa"}));
+    EXPECT_EQ(f->text(), "Helloa");
+    // Escape submitted while the box had the focus; only the one pressed afterwards is "back".
+    EXPECT_EQ(keys, std::vector<std::string>{"down back"});
+    f.reset();
+    gv::resetGlobals();
 }
