@@ -1,5 +1,7 @@
 #include "gvkit/GVPopUp.hpp"
 
+#include <exception>
+
 
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
@@ -12,11 +14,12 @@ namespace gv {
 
 namespace {
 
-// The module by name; nil when it cannot be loaded (the loader's message is printed).
+// The module by name; nil when it cannot be found or fails while it loads (the loader's message
+// is printed, as the library's resolver does).
 Value loadModule(const std::string& name) {
     try {
         return platform::require(name);
-    } catch (const platform::ModuleError& error) {
+    } catch (const std::exception& error) {
         platform::print(error.what());
         return {};
     }
