@@ -65,8 +65,8 @@ platform::GroupPtr autoWrappedText(const std::string& text, const WrappedTextSty
     });
 
     auto group = platform::display::newGroup();
-    auto background = platform::display::newRect(group, -width / 2, -style.size, width,
-                                                  2 * style.size);
+    auto background =
+        platform::display::newRect(group, -width / 2, -style.size, width, 2 * style.size);
     background->setFill(style.background);
     const double step = 1.3 * style.size;
     const double first = -step * (static_cast<double>(lines.size()) - 1) / 2;

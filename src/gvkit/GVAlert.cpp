@@ -106,7 +106,8 @@ void GVAlert::registerRow(const std::string& title, std::int64_t dontShowBefore)
     run("addAlert",
         "INSERT INTO alerts (title, timesDisplayed, dontShowBefore, lastDisplayed) "
         "VALUES (?, 0, ?, ?)",
-        {Value(title), Value(static_cast<double>(dontShowBefore)), Value(static_cast<double>(now()))},
+        {Value(title), Value(static_cast<double>(dontShowBefore)),
+         Value(static_cast<double>(now()))},
         true);
 }
 
@@ -145,9 +146,9 @@ void GVAlert::displayAlert(const std::string& title) {
     const auto found = records_.find(title);
     if (found == records_.end()) return;
     AlertRecord& record = found->second;
-    const auto rows = run("displayAlert",
-                          "SELECT timesDisplayed, dontShowBefore FROM alerts WHERE title = ?",
-                          {Value(title)});
+    const auto rows =
+        run("displayAlert", "SELECT timesDisplayed, dontShowBefore FROM alerts WHERE title = ?",
+            {Value(title)});
     if (!rows || rows->empty()) return;
     bool damaged = false;
     const double timesDisplayed = storedNumber((*rows)[0][0], damaged);
@@ -168,8 +169,7 @@ void GVAlert::displayAlert(const std::string& title) {
              Value(title)});
     }
     record.displayedThisSession += 1;
-    run("displayAlert",
-        "UPDATE alerts SET timesDisplayed = ?, lastDisplayed = ? WHERE title = ?",
+    run("displayAlert", "UPDATE alerts SET timesDisplayed = ?, lastDisplayed = ? WHERE title = ?",
         {Value(timesDisplayed + 1), Value(static_cast<double>(time)), Value(title)});
 
     const Value callback = record.callback;

@@ -24,8 +24,8 @@ GVAnimatedLabel::GVAnimatedLabel(std::shared_ptr<GVStyle> style,
 
 std::shared_ptr<AnimatedLabel> GVAnimatedLabel::newAnimatedLabel(const TablePtr& options) {
     const auto o = GVTable::insertDefaultKeys(options, defaults_);
-    auto text = style_->newText(
-        Table::of({{"style", o->get("defaultStyle")}, {"label", o->get("label")}, {"x", 0}, {"y", 0}}));
+    auto text = style_->newText(Table::of(
+        {{"style", o->get("defaultStyle")}, {"label", o->get("label")}, {"x", 0}, {"y", 0}}));
     platform::DisplayObjectPtr shadow;
     if (o->has("shadowStyle")) {
         const auto offset = o->table("shadowOffset");

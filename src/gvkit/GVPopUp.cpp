@@ -2,7 +2,6 @@
 
 #include <exception>
 
-
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Function.hpp"

@@ -28,16 +28,17 @@ std::shared_ptr<Module> requiredModule(const char* path, const char* operation) 
 std::shared_ptr<LevelBar> GVStyle::newLevelBar(const TablePtr& options) {
     const char* operation = "newLevelBar";
     const auto& s = screen_;
-    const auto o = GVTable::insertDefaultKeys(options, Table::of({{"style", 1},
-                                                                  {"levelStringFormat", "LEVEL %02d"},
-                                                                  {"initialLevel", 1},
-                                                                  {"initialPercent", 0},
-                                                                  {"x", s.centerX},
-                                                                  {"y", s.centerY},
-                                                                  {"xOffset", 5},
-                                                                  {"yOffset", -3},
-                                                                  {"minX", 0},
-                                                                  {"maxX", 0}}));
+    const auto o =
+        GVTable::insertDefaultKeys(options, Table::of({{"style", 1},
+                                                       {"levelStringFormat", "LEVEL %02d"},
+                                                       {"initialLevel", 1},
+                                                       {"initialPercent", 0},
+                                                       {"x", s.centerX},
+                                                       {"y", s.centerY},
+                                                       {"xOffset", 5},
+                                                       {"yOffset", -3},
+                                                       {"minX", 0},
+                                                       {"maxX", 0}}));
     const auto style = findStyle(o->get("styleSheet"), "levelBar", o->get("style"), operation);
 
     LevelBar::Parts parts;
@@ -113,7 +114,8 @@ std::shared_ptr<StateImage> GVStyle::newStateImage(const TablePtr& options) {
     const char* operation = "newStateImage";
     const auto o = options ? options : Table::make();
     const auto states = o->table("states");
-    check(states != nullptr, kStyleModule, operation, "the option states (state to frame name) is required");
+    check(states != nullptr, kStyleModule, operation,
+          "the option states (state to frame name) is required");
     const auto [sheet, info] = util_->newImageSheet(o->get("imageSheet"), o->get("sheetInfo"));
 
     std::vector<platform::SpriteSequence> sequences;

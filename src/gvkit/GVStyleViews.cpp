@@ -69,8 +69,9 @@ std::shared_ptr<platform::ScrollView> GVStyle::newScrollView(const TablePtr& opt
                                                                   {"height", s.screenHeight}}));
     const auto style =
         findStyle(o->get("styleSheet"), "scrollView", o->get("style"), "newScrollView");
-    takeFromStyle(o, style,
-                  {{"hideBackground", "hideBackground"}, {"maskFile", "maskFile"}, {"bgColor", "bgColor"}});
+    takeFromStyle(
+        o, style,
+        {{"hideBackground", "hideBackground"}, {"maskFile", "maskFile"}, {"bgColor", "bgColor"}});
     return platform::WidgetLibrary::newScrollView(o);
 }
 

@@ -14,8 +14,9 @@ std::shared_ptr<LevelBar> LevelBar::create(Parts parts,
     bar->engine_ = std::move(engine);
     bar->timers_ = std::make_shared<TimerControls>(std::move(timers));
     // From bottom to top: the caption, the frame, the masked fill.
-    for (const auto& piece : {bar->parts_.caption, bar->parts_.background,
-                              std::static_pointer_cast<platform::DisplayObject>(bar->parts_.fillGroup)}) {
+    for (const auto& piece :
+         {bar->parts_.caption, bar->parts_.background,
+          std::static_pointer_cast<platform::DisplayObject>(bar->parts_.fillGroup)}) {
         if (piece) bar->insert(piece);
     }
     if (bar->parts_.fill) {
@@ -65,11 +66,13 @@ void LevelBar::setPercentComplete(const FillRequest& request) {
     params.onComplete = [weak, request] {
         if (auto self = weak.lock()) self->completeFill(request);
     };
-    if (parts_.fill) transitions_->startTransition(kFillTransition, engine_->to(parts_.fill, params));
+    if (parts_.fill)
+        transitions_->startTransition(kFillTransition, engine_->to(parts_.fill, params));
 
     if (request.sound) {
         sounds_.push_back(*request.sound);
-        if (const auto sound = audio()) sound->playSound(Value(*request.sound), request.soundVolume);
+        if (const auto sound = audio())
+            sound->playSound(Value(*request.sound), request.soundVolume);
     }
     currentPercent_ = request.percent;
 }

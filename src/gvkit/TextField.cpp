@@ -47,9 +47,9 @@ std::shared_ptr<TextField> TextField::create(const TablePtr& options) {
     field->text_ = textOption(o->get("text"));
     field->updateText();
 
-    auto area = platform::display::newRect(field->group_, field->x_ - field->width_ / 2,
-                                           field->y_ - field->size_ / 2, field->width_,
-                                           field->size_);
+    auto area =
+        platform::display::newRect(field->group_, field->x_ - field->width_ / 2,
+                                   field->y_ - field->size_ / 2, field->width_, field->size_);
     area->setVisible(false);
     area->setHitTestable(true);
     std::weak_ptr<TextField> weak = field;
@@ -104,7 +104,8 @@ void TextField::endEditing() {
     removeEditableTextField();
     isEditing_ = false;
     if (watchStep_) {
-        if (auto* runtime = platform::Runtime::currentOrNull()) runtime->removeFrameStep(watchStep_);
+        if (auto* runtime = platform::Runtime::currentOrNull())
+            runtime->removeFrameStep(watchStep_);
         watchStep_ = 0;
     }
 }

@@ -63,7 +63,10 @@ TEST(GVAlert, LimitsHoldOverRestarts) {
         {"a plain alert with the defaults shows once per run, without a total limit",
          "Plain",
          plain,
-         {{0, displayThrice, 1}, {1, displayThrice, 1}, {2, displayThrice, 1}, {3, displayThrice, 1}}},
+         {{0, displayThrice, 1},
+          {1, displayThrice, 1},
+          {2, displayThrice, 1},
+          {3, displayThrice, 1}}},
         {"a total of three in runs of one, three more after resetAlert",
          "Three",
          totalThree,
@@ -116,7 +119,10 @@ TEST(GVAlert, LimitsHoldOverRestarts) {
         {"a title with quotes is stored and found like any other",
          "It's \"quoted\"'); DROP TABLE alerts; --",
          totalThree,
-         {{0, displayThrice, 1}, {1, displayThrice, 1}, {2, displayThrice, 1}, {3, displayThrice, 0}}},
+         {{0, displayThrice, 1},
+          {1, displayThrice, 1},
+          {2, displayThrice, 1},
+          {3, displayThrice, 0}}},
     };
     for (const auto& c : cases) {
         DeviceRuns runs;
@@ -176,7 +182,8 @@ TEST(GVAlert, TheRowKeepsWhenItWasLastDisplayed) {
     module->addAlert("Rate", "m", {"OK"});
     EXPECT_EQ(module->getLastTimeDisplayed("Rate"), DeviceRuns::kFirstStart + 5 * kMinute);
     // Away from a change of daylight-saving time, an hour on the calendar is 3600 seconds.
-    EXPECT_EQ(gv::localTimePlusMinutes(DeviceRuns::kFirstStart, 60), DeviceRuns::kFirstStart + 3600);
+    EXPECT_EQ(gv::localTimePlusMinutes(DeviceRuns::kFirstStart, 60),
+              DeviceRuns::kFirstStart + 3600);
 }
 
 TEST(GVAlert, AFileThatIsNoDatabaseIsLeftAloneAndTheCountsLiveInMemory) {
@@ -222,9 +229,11 @@ TEST(GVAlert, FailedStatementsSaySoAndDamagedCountsCountAsZero) {
             .execute("CREATE TABLE alerts (title TEXT PRIMARY KEY)");
         const auto module = alerts();
         module->addAlert("Rate", "m", {"OK"});
-        EXPECT_TRUE(app.printedContaining("WARNING : GVAlert : addAlert - SQL error: table alerts has no column"));
+        EXPECT_TRUE(app.printedContaining(
+            "WARNING : GVAlert : addAlert - SQL error: table alerts has no column"));
         module->displayAlert("Rate");
-        EXPECT_TRUE(app.printedContaining("WARNING : GVAlert : displayAlert - SQL error: no such column"));
+        EXPECT_TRUE(
+            app.printedContaining("WARNING : GVAlert : displayAlert - SQL error: no such column"));
         EXPECT_EQ(shownCount(app), 0u);
     }
     // Counts that are not numbers.

@@ -23,8 +23,11 @@ struct LabelFixture : ::testing::Test {
     LabelFixture() {
         auto style = platform::requireAs<gv::GVStyle>("gvkit.GVStyle");
         style->configureDefaultStyleSheet(Table::of(
-            {{"text", Table::of({{1, Table::of({{"size", 20}, {"color", Table::list({255, 255, 255, 255})}})},
-                                 {"shadow", Table::of({{"size", 20}, {"color", Table::list({0, 0, 0, 255})}})}})}}));
+            {{"text",
+              Table::of(
+                  {{1, Table::of({{"size", 20}, {"color", Table::list({255, 255, 255, 255})}})},
+                   {"shadow",
+                    Table::of({{"size", 20}, {"color", Table::list({0, 0, 0, 255})}})}})}}));
         labels = platform::requireAs<gv::GVAnimatedLabel>("gvkit.GVAnimatedLabel");
     }
     std::shared_ptr<AnimatedLabel> label(const gv::TablePtr& options = Table::make()) {

@@ -28,23 +28,27 @@ struct PopUpFixture : ::testing::Test {
         auto& modules = app.runtime().modules();
         // A panel 200 x 100 in the middle of the screen that hears its own touches.
         modules.add("popups.Panel", [this] {
-            return Value(Table::of({{"new", gv::makeFunction([this](const gv::Args& args) {
-                                         auto panel = platform::display::newRect(nullptr, 140, 110, 200, 100);
-                                         panel->setFillColour(40, 90, 200, 255);
-                                         const auto params = gv::arg(args, 0).toTable();
-                                         log.push_back("new " + (params ? params->stringOr("title", "") : ""));
-                                         panel->addEventListener("touch", Value(gv::makeFunction([this](const gv::Args&) {
-                                                                     log.push_back("panel touched");
-                                                                     return Value(true);
-                                                                 })));
-                                         panel->set("clean", Value(gv::makeProcedure(
-                                                                 [this](const gv::Args&) { log.push_back("clean"); })));
-                                         return Value(panel);
-                                     })}}));
+            return Value(Table::of(
+                {{"new", gv::makeFunction([this](const gv::Args& args) {
+                      auto panel = platform::display::newRect(nullptr, 140, 110, 200, 100);
+                      panel->setFillColour(40, 90, 200, 255);
+                      const auto params = gv::arg(args, 0).toTable();
+                      log.push_back("new " + (params ? params->stringOr("title", "") : ""));
+                      panel->addEventListener("touch",
+                                              Value(gv::makeFunction([this](const gv::Args&) {
+                                                  log.push_back("panel touched");
+                                                  return Value(true);
+                                              })));
+                      panel->set("clean", Value(gv::makeProcedure([this](const gv::Args&) {
+                                     log.push_back("clean");
+                                 })));
+                      return Value(panel);
+                  })}}));
         });
         modules.add("popups.NoNew", [] { return Value(Table::of({{"old", 1}})); });
         modules.add("popups.Number", [] {
-            return Value(Table::of({{"new", gv::makeFunction([](const gv::Args&) { return Value(7); })}}));
+            return Value(
+                Table::of({{"new", gv::makeFunction([](const gv::Args&) { return Value(7); })}}));
         });
         modules.add("popups.Raises", [] {
             return Value(Table::of({{"new", gv::makeFunction([](const gv::Args&) -> Value {
@@ -129,11 +133,8 @@ TEST_F(PopUpFixture, APopUpModuleThatFailsLeavesTheScreenTouchable) {
         bool raises;
     };
     const Case cases[] = {
-        {"popups.Unknown", false},
-        {"popups.Broken", false},
-        {"popups.NoNew", false},
-        {"popups.Number", false},
-        {"popups.Raises", true},
+        {"popups.Unknown", false}, {"popups.Broken", false}, {"popups.NoNew", false},
+        {"popups.Number", false},  {"popups.Raises", true},
     };
     for (const auto& c : cases) {
         app.clearPrinted();
@@ -142,8 +143,8 @@ TEST_F(PopUpFixture, APopUpModuleThatFailsLeavesTheScreenTouchable) {
             EXPECT_THROW(popUps->openPopUp(c.module), std::runtime_error) << c.module;
         } else {
             popUps->openPopUp(c.module);
-            EXPECT_TRUE(app.printedLine(std::string("Module ") + c.module +
-                                        " must return a table object"))
+            EXPECT_TRUE(
+                app.printedLine(std::string("Module ") + c.module + " must return a table object"))
                 << c.module;
         }
         EXPECT_TRUE(screenClear()) << c.module;

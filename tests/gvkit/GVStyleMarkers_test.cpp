@@ -19,10 +19,10 @@
 #include "platform/widget/ScrollView.hpp"
 
 using gv::LevelBar;
-using platform::Runtime;
 using gv::Table;
 using gv::TablePtr;
 using gv::Value;
+using platform::Runtime;
 using style_fixtures::errorOf;
 using style_fixtures::Pixel;
 using style_fixtures::StyleFixture;
@@ -47,7 +47,8 @@ struct MarkerFixture : StyleFixture {
         fixtures::writePng(root / "Sheets/dot.png", 8, 8, fixtures::solid(150, 150, 150));
         fixtures::writePng(root / "Sheets/dotOver.png", 8, 8, fixtures::solid(250, 210, 40));
         style->configureDefaultStyleSheet(Table::of(
-            {{"text", Table::of({{1, Table::of({{"size", 12}, {"color", Table::list({255, 255, 255, 255})}})}})},
+            {{"text", Table::of({{1, Table::of({{"size", 12},
+                                                {"color", Table::list({255, 255, 255, 255})}})}})},
              {"levelBar",
               Table::of({{1, Table::of({{"text", 1},
                                         {"background", image("Sheets/bar.png", 100, 16)},
@@ -60,9 +61,10 @@ struct MarkerFixture : StyleFixture {
               Table::of({{1, Table::of({{"defaultImage", image("Sheets/dot.png", 8, 8)},
                                         {"overImage", image("Sheets/dotOver.png", 8, 8)}})}})}}));
         gv::setGlobal("configGVSettingsFile", Table::make());
-        gv::setGlobal("configGVAudio",
-                      Table::of({{"fill", Table::of({{"file", "fill.wav"}, {"groups", Table::make()}})},
-                                 {"ding", Table::of({{"file", "ding.wav"}, {"groups", Table::make()}})}}));
+        gv::setGlobal(
+            "configGVAudio",
+            Table::of({{"fill", Table::of({{"file", "fill.wav"}, {"groups", Table::make()}})},
+                       {"ding", Table::of({{"file", "ding.wav"}, {"groups", Table::make()}})}}));
         platform::require("gvkit.GVAudio");
     }
     static TablePtr image(const char* file, double width, double height) {
@@ -268,10 +270,14 @@ TEST_F(MarkerFixture, WithoutLimitsTheFillNeverMovesAndBrokenImagesSayWhich) {
     app.advance(1500);
     EXPECT_DOUBLE_EQ(still->fill()->x(), 0);
 
-    EXPECT_EQ(errorOf([&] { style->newLevelBar(Table::of({{"style", "noFrame"}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  style->newLevelBar(Table::of({{"style", "noFrame"}}));
+              }),
               "ERROR : GVStyle : newLevelBar - Cant find level bar background\n"
               "ERROR : GVStyle : newImage - cant find image Sheets/none.png");
-    EXPECT_EQ(errorOf([&] { bar(Table::of({{"levelStringFormat", "LEVEL %s"}})); }).rfind("ERROR : GVStyle : newLevelBar", 0),
+    EXPECT_EQ(errorOf([&] {
+                  bar(Table::of({{"levelStringFormat", "LEVEL %s"}}));
+              }).rfind("ERROR : GVStyle : newLevelBar", 0),
               0u);
 }
 
@@ -335,11 +341,12 @@ TEST_F(MarkerFixture, ALevelBarHalfFullBesideAPageMarker) {
 TEST_F(MarkerFixture, AStateImageShowsTheFrameOfItsState) {
     for (const bool debug : {true, false}) {
         gv::setGlobal("configGV", Table::of({{"debug", debug}}));
-        const auto image = style->newStateImage(
-            Table::of({{"imageSheet", kSheetImage},
-                       {"sheetInfo", kSheetInfo},
-                       {"states", Table::of({{"off", "button"}, {"on", "buttonOver"}, {1, "tile"}, {"1", "corner"}})},
-                       {"initialState", "on"}}));
+        const auto image = style->newStateImage(Table::of(
+            {{"imageSheet", kSheetImage},
+             {"sheetInfo", kSheetInfo},
+             {"states",
+              Table::of({{"off", "button"}, {"on", "buttonOver"}, {1, "tile"}, {"1", "corner"}})},
+             {"initialState", "on"}}));
         ASSERT_TRUE(image) << debug;
         EXPECT_EQ(image->imageState(), Value("on"));
         EXPECT_EQ(image->sheetFrame(), 3u) << debug;  // "buttonOver"
@@ -358,36 +365,38 @@ TEST_F(MarkerFixture, AStateImageShowsTheFrameOfItsState) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << debug;
     }
-    EXPECT_EQ(errorOf([&] {
-                  style->newStateImage(Table::of({{"imageSheet", kSheetImage},
-                                                  {"sheetInfo", kSheetInfo},
-                                                  {"states", Table::of({{"gone", "nothing"}})}}));
-              }),
-              "ERROR : GVStyle : newStateImage - the frame \"nothing\" of the state \"gone\" is not "
-              "in the sheet");
+    EXPECT_EQ(
+        errorOf([&] {
+            style->newStateImage(Table::of({{"imageSheet", kSheetImage},
+                                            {"sheetInfo", kSheetInfo},
+                                            {"states", Table::of({{"gone", "nothing"}})}}));
+        }),
+        "ERROR : GVStyle : newStateImage - the frame \"nothing\" of the state \"gone\" is not "
+        "in the sheet");
     EXPECT_EQ(errorOf([&] { style->newStateImage(Table::make()); }),
               "ERROR : GVStyle : newStateImage - the option states (state to frame name) is "
               "required");
 }
 
 TEST_F(MarkerFixture, TheTableViewStyleHoldsOverTheCallersSpacing) {
-    const auto sheet = Table::of({{"tableView",
-                                   Table::of({{"list", Table::of({{"orientation", "vertical"},
-                                                                  {"yOffset", 25},
-                                                                  {"topBorder", 10},
-                                                                  {"maskX", 3},
-                                                                  {"maskY", 4}})},
-                                              {"odd", Table::of({{"orientation", "diagonal"}})}})}});
-    const auto options = Table::of({{"style", "list"},
-                                    {"styleSheet", sheet},
-                                    {"numItems", 3},
-                                    {"x", 200},
-                                    {"y", 150},
-                                    {"xOffset", 99},
-                                    {"yOffset", 99},
-                                    {"itemCallback", gv::makeFunction([](const gv::Args&) {
-                                         return Value(platform::display::newRect(nullptr, 0, 0, 40, 20));
-                                     })}});
+    const auto sheet =
+        Table::of({{"tableView", Table::of({{"list", Table::of({{"orientation", "vertical"},
+                                                                {"yOffset", 25},
+                                                                {"topBorder", 10},
+                                                                {"maskX", 3},
+                                                                {"maskY", 4}})},
+                                            {"odd", Table::of({{"orientation", "diagonal"}})}})}});
+    const auto options =
+        Table::of({{"style", "list"},
+                   {"styleSheet", sheet},
+                   {"numItems", 3},
+                   {"x", 200},
+                   {"y", 150},
+                   {"xOffset", 99},
+                   {"yOffset", 99},
+                   {"itemCallback", gv::makeFunction([](const gv::Args&) {
+                        return Value(platform::display::newRect(nullptr, 0, 0, 40, 20));
+                    })}});
     const auto list = style->newTableView(options);
     ASSERT_TRUE(list);
     EXPECT_EQ(options->get("yOffset"), Value(25));
@@ -411,9 +420,11 @@ TEST_F(MarkerFixture, TheTableViewStyleHoldsOverTheCallersSpacing) {
 
 TEST_F(MarkerFixture, TheScrollViewAndParallaxStylesReachTheirComponents) {
     const auto sheet = Table::of(
-        {{"scrollView", Table::of({{1, Table::of({{"hideBackground", true}, {"bgColor", Table::list({1, 2, 3})}})}})},
+        {{"scrollView", Table::of({{1, Table::of({{"hideBackground", true},
+                                                  {"bgColor", Table::list({1, 2, 3})}})}})},
          {"parallax", Table::of({{1, Table::of({{"layers", Table::make()}})}})}});
-    const auto options = Table::of({{"styleSheet", sheet}, {"width", 200}, {"maskFile", "mine.png"}});
+    const auto options =
+        Table::of({{"styleSheet", sheet}, {"width", 200}, {"maskFile", "mine.png"}});
     const auto view = style->newScrollView(options);
     ASSERT_TRUE(view);
     EXPECT_DOUBLE_EQ(view->viewWidth(), 200);
@@ -422,9 +433,13 @@ TEST_F(MarkerFixture, TheScrollViewAndParallaxStylesReachTheirComponents) {
     EXPECT_TRUE(options->get("maskFile").isNil());  // the style's word holds, absent or not
     EXPECT_EQ(options->get("top"), Value(0));
 
-    EXPECT_EQ(errorOf([&] { style->newParallax(Table::of({{"styleSheet", sheet}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  style->newParallax(Table::of({{"styleSheet", sheet}}));
+              }),
               "ERROR : GVStyle : newParallax - the parallax stack (GVParallax) is not part of this "
               "library yet, so the style cannot be built");
-    EXPECT_EQ(errorOf([&] { style->newParallax(Table::of({{"styleSheet", sheet}, {"style", 2}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  style->newParallax(Table::of({{"styleSheet", sheet}, {"style", 2}}));
+              }),
               "ERROR : GVStyle : newParallax - Style ID 2 gave rise to non-table style nil");
 }

@@ -108,13 +108,21 @@ TEST(AutoWrappedText, WordsFillLinesAndAreNeverBroken) {
     const Case cases[] = {
         {"fits on one line", "hello world", 20, {"hello world"}},
         {"wraps at a word, the space staying with it", "aaa bbb ccc", 8, {"aaa bbb ", "ccc"}},
-        {"a hyphenated word may break after its hyphen", "well-known fact", 6,
+        {"a hyphenated word may break after its hyphen",
+         "well-known fact",
+         6,
          {"well-", "known ", "fact"}},
-        {"an over-wide first word keeps the empty line before it", "extraordinary is", 5,
+        {"an over-wide first word keeps the empty line before it",
+         "extraordinary is",
+         5,
          {"", "extraordinary ", "is"}},
-        {"an over-wide later word stands alone", "a extraordinary b", 5,
+        {"an over-wide later word stands alone",
+         "a extraordinary b",
+         5,
          {"a ", "extraordinary ", "b"}},
-        {"line breaks end paragraphs, empty ones dropped", "one\r\ntwo\n\nthree\rfour", 10,
+        {"line breaks end paragraphs, empty ones dropped",
+         "one\r\ntwo\n\nthree\rfour",
+         10,
          {"one", "two", "three", "four"}},
         {"a paragraph always starts a fresh line", "aa\nbb", 10, {"aa", "bb"}},
         {"separators before the first word belong to none", "  -x y", 10, {"x y"}},
@@ -157,7 +165,8 @@ TEST(AutoWrappedText, LinesAreCentredAndStackedOnTheBackground) {
     ASSERT_GE(count, 3u);
     for (std::size_t i = 0; i < count; ++i) {
         const auto& text = several->children()[i + 1];
-        EXPECT_DOUBLE_EQ(text->y(), 26 * (static_cast<double>(i) - static_cast<double>(count - 1) / 2));
+        EXPECT_DOUBLE_EQ(text->y(),
+                         26 * (static_cast<double>(i) - static_cast<double>(count - 1) / 2));
         EXPECT_LE(text->contentWidth(), 120);
     }
 }
@@ -183,8 +192,8 @@ TEST(AutoWrappedText, ThePublishedFunctionReadsItsArgumentsLeniently) {
         EXPECT_EQ(line->font(), platform::kSystemFont);
     }
     // Without a width the text wraps to the visible screen.
-    const auto wide = wrap.call({"Hi", "Helvetica", 12, colour, Value(), background})
-                          .toObject<platform::Group>();
+    const auto wide =
+        wrap.call({"Hi", "Helvetica", 12, colour, Value(), background}).toObject<platform::Group>();
     EXPECT_DOUBLE_EQ(wide->children()[0]->contentWidth(), app.stage().contentWidth());
     EXPECT_THROW(wrap.call({"Hi", Value(), 12, Value(), 100, background}), gv::AssertionError);
 }
@@ -386,8 +395,8 @@ public:
 protected:
     void sceneEvent(const gv::TablePtr& event) override {
         if (event->stringOr("name", "") != "create") return;
-        field = gv::GVTextField::newTextField(
-            Table::of({{"x", 240}, {"y", 100}, {"width", 200}, {"size", 20}, {"group", Value(view())}}));
+        field = gv::GVTextField::newTextField(Table::of(
+            {{"x", 240}, {"y", 100}, {"width", 200}, {"size", 20}, {"group", Value(view())}}));
     }
 };
 
@@ -396,7 +405,8 @@ protected:
 TEST_F(FieldFixture, ASceneChangeWhileEditingClosesTheBox) {
     auto form = std::make_shared<FormScene>();
     app.runtime().modules().add("scenes.Form", [form] { return Value(form); });
-    app.runtime().modules().add("scenes.Other", [] { return Value(std::make_shared<FormScene>()); });
+    app.runtime().modules().add("scenes.Other",
+                                [] { return Value(std::make_shared<FormScene>()); });
     auto& scenes = app.runtime().service<platform::SceneManager>();
     ASSERT_TRUE(scenes.gotoScene("scenes.Form"));
     app.advance(100);
@@ -418,7 +428,10 @@ TEST(TextFieldRecorded, ATestTypesAndSubmits) {
     std::vector<std::string> changes;
     platform::require("gvkit.GVTextField");
     const auto f = gv::GVTextField::newTextField(
-        Table::of({{"x", 100}, {"y", 50}, {"size", 10}, {"text", "a"},
+        Table::of({{"x", 100},
+                   {"y", 50},
+                   {"size", 10},
+                   {"text", "a"},
                    {"callback", gv::makeProcedure([&](const gv::Args& args) {
                         changes.push_back(gv::arg(args, 0).asString());
                     })}}));
@@ -570,15 +583,15 @@ TEST(TextFieldInTheApplication, RealSdlEventsReachTheFieldThroughTheEventPump) {
         platform::require("gvkit.GVTextField");
         seen.push_back(std::string("at start text input ") +
                        (SDL_IsTextInputActive() ? "on" : "off"));
-        f = gv::GVTextField::newTextField(Table::of(
-            {{"x", 240},
-             {"y", 100},
-             {"width", 200},
-             {"size", 20},
-             {"text", "Hello"},
-             {"callback", gv::makeProcedure([&](const gv::Args& args) {
-                  changes.push_back(gv::arg(args, 0).asString());
-              })}}));
+        f = gv::GVTextField::newTextField(
+            Table::of({{"x", 240},
+                       {"y", 100},
+                       {"width", 200},
+                       {"size", 20},
+                       {"text", "Hello"},
+                       {"callback", gv::makeProcedure([&](const gv::Args& args) {
+                            changes.push_back(gv::arg(args, 0).asString());
+                        })}}));
         app.runtime().events().addEventListener(
             "key", Value(gv::makeFunction([&](const gv::Args& args) {
                 const auto event = gv::arg(args, 0).toTable();
@@ -588,9 +601,10 @@ TEST(TextFieldInTheApplication, RealSdlEventsReachTheFieldThroughTheEventPump) {
         app.runtime().addFrameStep(platform::FramePhase::EnterFrame, script);
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"at start text input off", "editing yes, text input on",
-                                              "shown Helloaa composition longer than thirty-two bytes",
-                                              "editing no, text input off"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"at start text input off", "editing yes, text input on",
+                                        "shown Helloaa composition longer than thirty-two bytes",
+                                        "editing no, text input off"}));
     EXPECT_EQ(changes, (std::vector<std::string>{"Helloab", "Helloa"}));
     EXPECT_EQ(f->text(), "Helloa");
     // Escape submitted while the box had the focus; only the one pressed afterwards is "back".

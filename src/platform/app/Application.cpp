@@ -174,8 +174,8 @@ void Application::handleEvent(const SDL_Event& event) {
             runtime_->service<TextInput>().textEditing(event.edit.text, event.edit.start);
             break;
         case SDL_TEXTEDITING_EXT:
-            runtime_->service<TextInput>().textEditing(
-                event.editExt.text ? event.editExt.text : "", event.editExt.start);
+            runtime_->service<TextInput>().textEditing(event.editExt.text ? event.editExt.text : "",
+                                                       event.editExt.start);
             SDL_free(event.editExt.text);
             break;
         default:

@@ -85,7 +85,8 @@ std::shared_ptr<TextBoxView> TextBoxView::create(std::weak_ptr<TextBox> box) {
                                return self && event ? self->onTouch(event) : gv::Value(true);
                            }));
     // A native view keeps its taps too.
-    view->addEventListener("tap", gv::makeFunction([](const gv::Args&) { return gv::Value(true); }));
+    view->addEventListener("tap",
+                           gv::makeFunction([](const gv::Args&) { return gv::Value(true); }));
     return view;
 }
 
@@ -132,8 +133,8 @@ double TextBoxView::textLeft() const {
     }
     // Wider than the box: shift it just enough to keep the caret in view.
     const std::string shown = box->editor().shownText();
-    const double caret =
-        measureTextWidth(o.font, o.fontSize, std::string_view(shown).substr(0, box->editor().shownCaret()));
+    const double caret = measureTextWidth(
+        o.font, o.fontSize, std::string_view(shown).substr(0, box->editor().shownCaret()));
     if (caret - scroll_ > inner) scroll_ = caret - inner;
     if (caret - scroll_ < 0) scroll_ = caret;
     scroll_ = std::clamp(scroll_, 0.0, text.width - inner);
@@ -161,7 +162,8 @@ std::size_t TextBoxView::boundaryNearest(double localX) const {
     double best = std::numeric_limits<double>::infinity();
     for (const std::size_t boundary : EditableText::clusterBoundaries(editor.text())) {
         const double x =
-            left + measureTextWidth(o.font, o.fontSize, std::string_view(editor.text()).substr(0, boundary));
+            left + measureTextWidth(o.font, o.fontSize,
+                                    std::string_view(editor.text()).substr(0, boundary));
         if (std::abs(x - localX) < best) {
             best = std::abs(x - localX);
             nearest = boundary;
@@ -175,7 +177,8 @@ bool TextBoxView::caretShown() const {
     if (!box || !box->hasFocus() || !box->options().isEditable) return false;
     const auto* runtime = Runtime::currentOrNull();
     const double since = (runtime ? runtime->getTimer() : 0) - box->lastChangeMs();
-    return since < 0 || std::fmod(since, 2 * DesktopTextInput::kBlinkMs) < DesktopTextInput::kBlinkMs;
+    return since < 0 ||
+           std::fmod(since, 2 * DesktopTextInput::kBlinkMs) < DesktopTextInput::kBlinkMs;
 }
 
 gv::Value TextBoxView::onTouch(const gv::TablePtr& event) {
@@ -183,8 +186,7 @@ gv::Value TextBoxView::onTouch(const gv::TablePtr& event) {
     if (!box || box->isRemoved()) return true;
     if (event->get("phase") != gv::Value("began")) return true;
     if (!box->hasFocus() && box->options().isEditable) box->takeFocus();
-    const auto local =
-        contentToLocal(Point{event->numberOr("x", 0), event->numberOr("y", 0)});
+    const auto local = contentToLocal(Point{event->numberOr("x", 0), event->numberOr("y", 0)});
     if (local) box->placeCaret(boundaryNearest(local->x));
     return true;
 }
@@ -220,16 +222,17 @@ void TextBoxView::drawContent(DrawContext& context, const Affine& toPixels, doub
     const double pixel = 1 / context.pixelScale();
     if (!editor.composition().empty()) {
         const double from = std::max(innerMin, caretX(editor.caret()));
-        const double to =
-            std::min(innerMax, caretX(editor.caret() + editor.composition().size()));
+        const double to = std::min(innerMax, caretX(editor.caret() + editor.composition().size()));
         const double y = top + height - 2 * pixel;
-        if (to > from) fillBox(context, toPixels, Bounds::of(from, y, to, y + 2 * pixel), o.colour, alpha);
+        if (to > from)
+            fillBox(context, toPixels, Bounds::of(from, y, to, y + 2 * pixel), o.colour, alpha);
     }
     // The caret.
     if (caretShown()) {
         const double x = std::clamp(caretX(editor.shownCaret()), innerMin, innerMax);
-        fillBox(context, toPixels, Bounds::of(x - pixel, top + pixel, x + pixel, top + height - pixel),
-                o.colour, alpha);
+        fillBox(context, toPixels,
+                Bounds::of(x - pixel, top + pixel, x + pixel, top + height - pixel), o.colour,
+                alpha);
     }
 }
 

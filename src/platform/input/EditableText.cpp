@@ -32,7 +32,8 @@ std::string EditableText::sanitize(std::string_view input) {
             continue;
         }
         const bool control = utf8proc_category(codepoint) == UTF8PROC_CATEGORY_CC;
-        if (!control || isLineBreak(codepoint)) kept.append(input.substr(at, static_cast<std::size_t>(length)));
+        if (!control || isLineBreak(codepoint))
+            kept.append(input.substr(at, static_cast<std::size_t>(length)));
         at += static_cast<std::size_t>(length);
     }
     return kept;

@@ -25,14 +25,30 @@ TEST(EditableText, InputIsCheckedAndControlCharactersButLineBreaksGo) {
     const Case cases[] = {
         {"plain", "abc", "abc"},
         {"line breaks stay", "a\nb\rc\r\n", "a\nb\rc\r\n"},
-        {"tab, bell and escape go", "a\tb\x07" "c\x1B", "abc"},
+        {"tab, bell and escape go",
+         "a\tb\x07"
+         "c\x1B",
+         "abc"},
         {"a NUL inside goes", std::string("a\0b", 3), "ab"},
-        {"a stray continuation byte goes", "a\x80" "b", "ab"},
+        {"a stray continuation byte goes",
+         "a\x80"
+         "b",
+         "ab"},
         {"a cut sequence goes", "a\xC3", "a"},
-        {"an overlong slash goes", "a\xC0\xAF" "b", "ab"},
-        {"a surrogate goes", "a\xED\xA0\x80" "b", "ab"},
-        {"accents and emoji stay", "\xC3\xA9" + kDecomposedE + kFlag, "\xC3\xA9" + kDecomposedE + kFlag},
-        {"a C1 control goes", "a\xC2\x85" "b", "ab"},
+        {"an overlong slash goes",
+         "a\xC0\xAF"
+         "b",
+         "ab"},
+        {"a surrogate goes",
+         "a\xED\xA0\x80"
+         "b",
+         "ab"},
+        {"accents and emoji stay", "\xC3\xA9" + kDecomposedE + kFlag,
+         "\xC3\xA9" + kDecomposedE + kFlag},
+        {"a C1 control goes",
+         "a\xC2\x85"
+         "b",
+         "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(EditableText::sanitize(c.input), c.kept) << c.what;
 }
@@ -100,7 +116,9 @@ TEST(EditableText, ACompositionShowsAtTheCaretWithoutBeingText) {
     // Two code points of three bytes each, the input method's cursor after the first.
     edit.setComposition("\xE3\x81\x8B\xE3\x81\xAA", 1);
     EXPECT_EQ(edit.text(), "ad");
-    EXPECT_EQ(edit.shownText(), "a\xE3\x81\x8B\xE3\x81\xAA" "d");
+    EXPECT_EQ(edit.shownText(),
+              "a\xE3\x81\x8B\xE3\x81\xAA"
+              "d");
     EXPECT_EQ(edit.compositionCursor(), 3u);
     EXPECT_EQ(edit.shownCaret(), 4u);
     edit.clearComposition();

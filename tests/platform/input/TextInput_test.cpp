@@ -23,7 +23,8 @@ struct Boxes {
     std::vector<std::optional<Bounds>> inputMethod;
 
     Boxes() {
-        input.setInputMethodControl([this](std::optional<Bounds> box) { inputMethod.push_back(box); });
+        input.setInputMethodControl(
+            [this](std::optional<Bounds> box) { inputMethod.push_back(box); });
         inputMethod.clear();
     }
     TextBoxPtr box(const std::string& name, double x = 100) {
@@ -74,7 +75,8 @@ TEST(TextInput, ABoxDroppedWhileFocusedStopsTextInput) {
     testing_support::TestApp app;
     auto input = std::make_shared<DesktopTextInput>(app.runtime());
     std::vector<bool> running;
-    input->setInputMethodControl([&](std::optional<Bounds> box) { running.push_back(box.has_value()); });
+    input->setInputMethodControl(
+        [&](std::optional<Bounds> box) { running.push_back(box.has_value()); });
     {
         const auto a = input->newTextBox({});
         a->takeFocus();
@@ -106,10 +108,14 @@ TEST(TextInput, KeysGoToTheFocusedBoxOnly) {
         bool taken;
     };
     const Case cases[] = {
-        {{"down", "a"}, true},           {{"up", "a"}, true},
-        {{"down", "space"}, true},       {{"down", "keypad 4"}, true},
-        {{"down", "left"}, true},        {{"down", "f5"}, false},
-        {{"down", "tab"}, false},        {{"down", "a", false, true}, false},
+        {{"down", "a"}, true},
+        {{"up", "a"}, true},
+        {{"down", "space"}, true},
+        {{"down", "keypad 4"}, true},
+        {{"down", "left"}, true},
+        {{"down", "f5"}, false},
+        {{"down", "tab"}, false},
+        {{"down", "a", false, true}, false},
         {{"down", "v", false, true}, true},
     };
     for (const auto& c : cases) {
@@ -147,11 +153,11 @@ TEST(TextInput, TheDesktopBoxLivesInTheNativeLayerUntilRemoved) {
 
     // A click on an unfocused box gives it the focus, and it keeps the click from the stage.
     bool stageHeard = false;
-    app.runtime().events().addEventListener(
-        "touch", gv::Value(gv::makeFunction([&](const gv::Args&) {
-            stageHeard = true;
-            return gv::Value(false);
-        })));
+    app.runtime().events().addEventListener("touch",
+                                            gv::Value(gv::makeFunction([&](const gv::Args&) {
+                                                stageHeard = true;
+                                                return gv::Value(false);
+                                            })));
     EXPECT_TRUE(app.tap(240, 160));
     EXPECT_TRUE(box->hasFocus());
     EXPECT_TRUE(view->caretShown());
