@@ -111,35 +111,36 @@ void GVAlert::registerRow(const std::string& title, std::int64_t dontShowBefore)
         true);
 }
 
-void GVAlert::addAlert(const std::string& title, const std::string& message,
-                       std::vector<std::string> buttons, const Value& callback,
-                       std::optional<double> timesToDisplay,
-                       std::optional<double> timesPerSession) {
-    registerRow(title, now());
+GVAlert::AlertRecord& GVAlert::newRecord(const std::string& title, const std::string& message,
+                                         std::vector<std::string> buttons, const Value& callback,
+                                         std::optional<double> timesToDisplay) {
     AlertRecord record;
     record.title = title;
     record.message = message;
     record.buttons = std::move(buttons);
     record.callback = callback;
     record.timesToDisplay = timesToDisplay.value_or(-1);
-    record.timesPerSession = timesPerSession.value_or(1);
-    records_[title] = std::move(record);
+    // Registering again replaces the record: this run's count starts from 0.
+    return records_[title] = std::move(record);
+}
+
+void GVAlert::addAlert(const std::string& title, const std::string& message,
+                       std::vector<std::string> buttons, const Value& callback,
+                       std::optional<double> timesToDisplay,
+                       std::optional<double> timesPerSession) {
+    registerRow(title, now());
+    newRecord(title, message, std::move(buttons), callback, timesToDisplay).timesPerSession =
+        timesPerSession.value_or(1);
 }
 
 void GVAlert::addTimeControledAlert(const std::string& title, const std::string& message,
                                     std::vector<std::string> buttons, const Value& callback,
                                     std::optional<double> timesToDisplay, double timeInterval) {
     registerRow(title, localTimePlusMinutes(now(), timeInterval));
-    AlertRecord record;
-    record.title = title;
-    record.message = message;
-    record.buttons = std::move(buttons);
-    record.callback = callback;
-    record.timesToDisplay = timesToDisplay.value_or(-1);
+    auto& record = newRecord(title, message, std::move(buttons), callback, timesToDisplay);
     record.timesPerSession = 1;
     record.timeControled = true;
     record.timeInterval = timeInterval;
-    records_[title] = std::move(record);
 }
 
 void GVAlert::displayAlert(const std::string& title) {

@@ -72,6 +72,9 @@ private:
                                         const std::vector<Value>& values,
                                         bool refusalExpected = false);
     void registerRow(const std::string& title, std::int64_t dontShowBefore);
+    AlertRecord& newRecord(const std::string& title, const std::string& message,
+                           std::vector<std::string> buttons, const Value& callback,
+                           std::optional<double> timesToDisplay);
     std::int64_t now() const;
 
     std::shared_ptr<platform::Database> database_;

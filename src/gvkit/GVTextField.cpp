@@ -35,9 +35,7 @@ Value publishedAutoWrappedText(const Args& args) {
     style.colour = colourOption(colour, platform::Colour{255, 255, 255, 255});
     style.width = arg(args, 4).toNumber();
     style.background = colourOption(background, platform::Colour{0, 0, 0, 255});
-    const Value& text = arg(args, 0);
-    return Value(autoWrappedText(
-        text.isNumber() ? formatNumber(text.asNumber()) : text.toString().value_or(""), style));
+    return Value(autoWrappedText(TextField::textOption(arg(args, 0)), style));
 }
 
 }  // namespace

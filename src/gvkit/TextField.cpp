@@ -12,12 +12,6 @@ namespace gv {
 
 namespace {
 
-std::string textOption(const Value& text) {
-    if (text.isString()) return text.asString();
-    if (text.isNumber()) return formatNumber(text.asNumber());
-    return "";
-}
-
 bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -28,6 +22,12 @@ platform::TouchInput* touches() {
 }
 
 }  // namespace
+
+std::string TextField::textOption(const Value& text) {
+    if (text.isString()) return text.asString();
+    if (text.isNumber()) return formatNumber(text.asNumber());
+    return "";
+}
 
 std::shared_ptr<TextField> TextField::create(const TablePtr& options) {
     const auto o = options ? options : Table::make();

@@ -25,6 +25,8 @@ public:
     // change), backgroundColor [{0, 0, 0, 0}], text [""].
     static std::shared_ptr<TextField> create(const TablePtr& options);
     ~TextField() override;
+    // The text an option holds: a string, a number in the library's form, else nothing.
+    static std::string textOption(const Value& text);
 
     double x() const { return x_; }
     double y() const { return y_; }
