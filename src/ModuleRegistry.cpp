@@ -22,17 +22,22 @@
 #include "Screens/Style.hpp"
 #include "config.hpp"
 #include "gvkit/GVAccelerometerControl.hpp"
+#include "gvkit/GVAchievementsDisplay.hpp"
+#include "gvkit/GVAchievementsManager.hpp"
+#include "gvkit/GVAchievementsReporter.hpp"
 #include "gvkit/GVAlert.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAnimatedLabel.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVBigMapScroll.hpp"
 #include "gvkit/GVCache.hpp"
 #include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
 #include "gvkit/GVDPad.hpp"
+#include "gvkit/GVDameReader.hpp"
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
@@ -41,12 +46,14 @@
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
+#include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
@@ -200,6 +207,25 @@ void registerModules(platform::ModuleLoader& loader) {
             platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
             platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
+    // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
+    loader.add("gvkit.GVMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVMapScroll>(
+            platform::requireAs<gv::GVTransition>("gvkit.GVTransition"),
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVBigMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVBigMapScroll>());
+    });
+    loader.add("gvkit.GVGroupManager", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVGroupManager>());
+    });
+    loader.add("gvkit.GVDameReader", [] {
+        platform::require("gvkit.GVRequire");
+        return gv::Value(std::make_shared<gv::GVDameReader>());
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -214,12 +240,24 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
+    loader.add("gvkit.GVAchievementsManager",
+               [] { return gv::Value(gv::GVAchievementsManager::load()); });
+    loader.add("gvkit.GVAchievementsReporter",
+               [] { return gv::Value(gv::GVAchievementsReporter::load()); });
+    loader.add("gvkit.GVAchievementsDisplay", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVAchievementsDisplay>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
     // Input controls: the direction pad, touch and tilt controls, swipes and gestures.
     loader.add("gvkit.GVDPad", [] {
         platform::require("gvkit.GVTable");
         platform::require("gvkit.GVMath");
         return gv::Value(
             std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
                                          platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
     });
     loader.add("gvkit.GVTouchControl",

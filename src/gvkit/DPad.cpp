@@ -1,6 +1,7 @@
 #include "gvkit/DPad.hpp"
 
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVStyle.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "platform/core/Errors.hpp"
@@ -22,11 +23,11 @@ std::optional<double> optionalNumber(const TablePtr& options, const char* key) {
 
 }  // namespace
 
-std::shared_ptr<DPad> DPad::create(const TablePtr& options, GVUtil& util,
+std::shared_ptr<DPad> DPad::create(const TablePtr& options, GVUtil& util, GVStyle& style,
                                    std::shared_ptr<GVTimer> timers) {
     auto pad = std::shared_ptr<DPad>(new DPad(std::move(timers)));
     platform::display::stageGroup()->insert(pad);
-    pad->build(options, util);
+    pad->build(options, util, style);
     return pad;
 }
 
@@ -34,16 +35,18 @@ DPad::~DPad() {
     timerControls_.stopAllTimers();
 }
 
-void DPad::build(const TablePtr& options, GVUtil& util) {
+void DPad::build(const TablePtr& options, GVUtil& util, GVStyle& style) {
     holdDelayTime_ = optionalNumber(options, "holdDelayTime");
     holdRefreshTime_ = optionalNumber(options, "holdRefreshTime");
 
-    // Seam: the decorative centre image, `buttons.center`, an image descriptor made by the style
-    // factory's newImage, is the first child, below the buttons. The pad does not draw it until
-    // that factory is part of the library; until then the option is ignored.
+    // The decorative centre image, below the buttons.
+    const auto buttonOptions = options->table("buttons");
+    if (const Value center = buttonOptions ? buttonOptions->get("center") : Value();
+        !center.isNil()) {
+        if (auto image = style.newImage(center)) insert(image);
+    }
 
     // The buttons left, up, right and down, each unless given as false.
-    const auto buttonOptions = options->table("buttons");
     for (std::size_t i = 0; i < kButtonOptions.size(); ++i) {
         const auto spec = buttonOptions ? buttonOptions->table(kButtonOptions[i]) : nullptr;
         if (!spec) continue;

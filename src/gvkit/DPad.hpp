@@ -14,6 +14,7 @@
 namespace gv {
 
 class GVTimer;
+class GVStyle;
 class GVUtil;
 
 // An on-screen four-way direction pad, made by GVDPad. Its touch area is split by its diagonals
@@ -34,7 +35,8 @@ public:
                                                             "kDPadDown"};
 
     // Builds the pad from options already completed with GVDPad's defaults, on the stage.
-    static std::shared_ptr<DPad> create(const TablePtr& options, GVUtil& util,
+    // The style factory makes the decorative centre image, `buttons.center`.
+    static std::shared_ptr<DPad> create(const TablePtr& options, GVUtil& util, GVStyle& style,
                                         std::shared_ptr<GVTimer> timers);
     ~DPad() override;
 
@@ -68,7 +70,7 @@ public:
 
 private:
     explicit DPad(std::shared_ptr<GVTimer> timers) : timerControls_(std::move(timers)) {}
-    void build(const TablePtr& options, GVUtil& util);
+    void build(const TablePtr& options, GVUtil& util, GVStyle& style);
     DPadButtonPtr makeButton(const TablePtr& options, GVUtil& util);
     void announce(const char* phase, const Value& target);
     // Stands in for the touch's end that a removed pad no longer hears; true when removed.

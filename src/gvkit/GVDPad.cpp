@@ -8,9 +8,10 @@
 
 namespace gv {
 
-GVDPad::GVDPad(std::shared_ptr<GVUtil> util, std::shared_ptr<GVTimer> timers)
-    : util_(std::move(util)), timers_(std::move(timers)) {
-    check(util_ && timers_, "GVDPad", "load", "GVUtil and GVTimer are required");
+GVDPad::GVDPad(std::shared_ptr<GVUtil> util, std::shared_ptr<GVStyle> style,
+               std::shared_ptr<GVTimer> timers)
+    : util_(std::move(util)), style_(std::move(style)), timers_(std::move(timers)) {
+    check(util_ && style_ && timers_, "GVDPad", "load", "GVUtil, GVStyle and GVTimer are required");
     setGlobal("kDPadEvent", "dPad");
     for (const char* id : DPad::kDirections) setGlobal(id, id);
 
@@ -31,7 +32,7 @@ GVDPad::GVDPad(std::shared_ptr<GVUtil> util, std::shared_ptr<GVTimer> timers)
 
 DPadPtr GVDPad::newDPad(const TablePtr& options) {
     const auto completed = GVTable::insertDefaultKeys(options ? options : Table::make(), defaults_);
-    return DPad::create(completed, *util_, timers_);
+    return DPad::create(completed, *util_, *style_, timers_);
 }
 
 }  // namespace gv

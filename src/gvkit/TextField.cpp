@@ -58,6 +58,13 @@ std::shared_ptr<TextField> TextField::create(const TablePtr& options) {
                                const auto event = arg(args, 0).toTable();
                                return self && event ? self->onTouch(event) : Value(true);
                            }));
+    // Taken off the stage with its group or scene: the editing ends at once.
+    area->addEventListener("finalize", makeFunction([weak](const Args&) {
+                               if (auto self = weak.lock(); self && self->isEditing_) {
+                                   self->endEditing();
+                               }
+                               return Value();
+                           }));
     field->touchArea_ = std::move(area);
     return field;
 }

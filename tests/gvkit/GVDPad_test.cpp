@@ -149,6 +149,21 @@ TEST(GVDPad, ChildrenComeInOrderWithTheTouchAreaOnTop) {
     EXPECT_EQ(right->x(), 30);
 }
 
+TEST(GVDPad, TheDecorativeCentreLiesBelowTheButtons) {
+    PadWorld w;
+    auto buttons = fourButtons();
+    buttons->set("center", Table::of({{"imageSheet", "dpad.png"},
+                                      {"sheetInfo", "assets.Test.dpad"},
+                                      {"name", "upOff"}}));
+    const auto pad = w.pad(Table::of({{"buttons", buttons}}));
+    ASSERT_EQ(pad->numChildren(), 6u);
+    const auto centre = pad->child(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<gv::DPadButton>(centre));
+    EXPECT_EQ(centre->width(), 40);
+    EXPECT_EQ(pad->child(2), pad->button("kDPadLeft"));
+    EXPECT_EQ(pad->child(6), pad->touchArea());
+}
+
 TEST(GVDPad, TheFourTrianglesDecideTheButton) {
     struct Case {
         const char* what;

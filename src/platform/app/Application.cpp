@@ -159,6 +159,8 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const auto mods = event.key.keysym.mod;
+            // The modifiers as the latest key event left them (also for pushed events).
+            keyModifiers_ = {(mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0};
             const KeyPress key{event.type == SDL_KEYDOWN ? "down" : "up",
                                keyNameForSdlKey(event.key.keysym.sym), (mods & KMOD_SHIFT) != 0,
                                (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
@@ -230,15 +232,26 @@ void Application::handlePointer(const SDL_Event& event) {
                 event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
             if (which == SDL_TOUCH_MOUSEID && touches.multitouch()) break;
             if (event.type == SDL_MOUSEMOTION) {
-                if (!mouseDown_) break;
-                const Point p = outputPoint(event.motion.x, event.motion.y);
-                touches.deliver(1, "moved", p.x, p.y, now);
+                pointer_.moved(touches, outputPoint(event.motion.x, event.motion.y), now);
                 break;
             }
             if (event.button.button != SDL_BUTTON_LEFT) break;
             const Point p = outputPoint(event.button.x, event.button.y);
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            touches.deliver(1, mouseDown_ ? "began" : "ended", p.x, p.y, now);
+            if (event.type == SDL_MOUSEBUTTONUP) {
+                pointer_.released(touches, p, now);
+                break;
+            }
+            int w = 1, h = 1;
+            SDL_GetWindowSize(renderer_->window(), &w, &h);
+            pointer_.pressed(touches, p, keyModifiers_, outputPoint(w / 2.0, h / 2.0), now);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            pointer_.wheel(touches, outputPoint(event.wheel.mouseX, event.wheel.mouseY), notches,
+                           now);
             break;
         }
         case SDL_FINGERDOWN:

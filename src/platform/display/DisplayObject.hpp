@@ -112,6 +112,8 @@ public:
 
     std::shared_ptr<Group> parent() const { return parent_.lock(); }
     // Takes the object out of its parent; it and its descendants count as removed from then on.
+    // Each of them that listens for "finalize" then hears {name = "finalize", target}, once
+    // for each time it is removed.
     void removeSelf();
     bool isRemoved() const override { return removed_; }
     // Moves the object to the top (or bottom) of its parent's children.
@@ -186,7 +188,7 @@ protected:
 
 private:
     friend class Group;
-    void markRemoved();
+    void markRemoved(std::vector<std::shared_ptr<DisplayObject>>& finalizing);
 
     std::weak_ptr<Group> parent_;
     const Group* group_ = nullptr;
