@@ -1,6 +1,7 @@
 // Speed of the text field: one keystroke in a text of 500 characters wrapped at a width of 200,
-// as updateText alone and as the whole way from the desktop box's text input to the redrawn
-// (hidden) text area and the callback. A frame lasts 16.7 ms at 60 fps.
+// as updateText alone, as updateText and the frame that draws its new lines, and as the whole way
+// from the desktop box's text input to the redrawn (hidden) text area and the callback. A frame
+// lasts 16.7 ms at 60 fps.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/core/Table.hpp"
 #include "platform/input/DesktopTextInput.hpp"
 #include "platform/input/KeyInput.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/TestApp.hpp"
 
@@ -76,9 +78,28 @@ void KeystrokeThroughTheDesktopBox(benchmark::State& state) {
     state.counters["changes"] = changes;
 }
 
+// The keystroke's text area shown: the field not editing, so the next frame lays out and draws
+// its new lines (a frame of 960 x 640 with nothing else on the stage).
+void UpdateTextAndTheFrameThatDrawsIt(benchmark::State& state) {
+    testing_support::TestApp app;
+    app.enableDisplay(960, 640);
+    const std::string text = fiveHundredCharacters();
+    const auto f = field(text);
+    app.stepFrame();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        f->setText(longer ? text + "x" : text);
+        f->updateText();
+        app.stepFrame();
+        app.renderer().finish();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(UpdateTextOf500CharactersAtWidth200)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateTextAndTheFrameThatDrawsIt)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeThroughTheDesktopBox)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

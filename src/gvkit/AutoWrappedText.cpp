@@ -59,15 +59,21 @@ std::vector<std::string> wrappedLines(std::string_view text, double width,
 }
 
 platform::GroupPtr autoWrappedText(const std::string& text, const WrappedTextStyle& style) {
-    const double width = style.width.value_or(platform::display::stage().contentWidth());
-    const auto lines = wrappedLines(text, width, [&](std::string_view line) {
-        return platform::measureTextWidth(style.font, style.size, line);
-    });
+    return drawWrappedText(text, style).group;
+}
 
-    auto group = platform::display::newGroup();
+WrappedText drawWrappedText(const std::string& text, const WrappedTextStyle& style) {
+    const double width = style.width.value_or(platform::display::stage().contentWidth());
+    const platform::TextMeasure measure(style.font, style.size);
+    const auto lines =
+        wrappedLines(text, width, [&](std::string_view line) { return measure.width(line); });
+
+    WrappedText drawn;
+    drawn.group = platform::display::newGroup();
     auto background =
-        platform::display::newRect(group, -width / 2, -style.size, width, 2 * style.size);
+        platform::display::newRect(drawn.group, -width / 2, -style.size, width, 2 * style.size);
     background->setFill(style.background);
+    drawn.bounds = platform::Bounds::centred(width, 2 * style.size);
     const double step = 1.3 * style.size;
     const double first = -step * (static_cast<double>(lines.size()) - 1) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -75,11 +81,15 @@ platform::GroupPtr autoWrappedText(const std::string& text, const WrappedTextSty
         options.text = lines[i];
         options.font = style.font;
         options.fontSize = style.size;
-        auto line = platform::display::newText(group, std::move(options));
+        auto line = platform::display::newText(drawn.group, std::move(options));
         line->setFillColour(style.colour.r, style.colour.g, style.colour.b, 255);
-        line->setPosition(0, first + step * static_cast<double>(i));
+        const double y = first + step * static_cast<double>(i);
+        line->setPosition(0, y);
+        const auto size = measure.size(lines[i]);
+        drawn.bounds.include(platform::Bounds::of(-size.width / 2, y - size.height / 2,
+                                                  size.width / 2, y + size.height / 2));
     }
-    return group;
+    return drawn;
 }
 
 }  // namespace gv

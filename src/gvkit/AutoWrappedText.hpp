@@ -8,6 +8,7 @@
 
 #include "platform/display/Colour.hpp"
 #include "platform/display/FontRegistry.hpp"
+#include "platform/display/Geometry.hpp"
 #include "platform/display/Group.hpp"
 
 namespace gv {
@@ -35,5 +36,13 @@ std::vector<std::string> wrappedLines(std::string_view text, double width,
 // lines of the text: each centred across, 1.3 times the size apart, the block centred on the
 // origin (so a text of one line sits on the origin).
 platform::GroupPtr autoWrappedText(const std::string& text, const WrappedTextStyle& style);
+
+// The same group with the extent of its content in its own frame, known from the measuring (so
+// the lines need not be laid out to be placed).
+struct WrappedText {
+    platform::GroupPtr group;
+    platform::Bounds bounds;
+};
+WrappedText drawWrappedText(const std::string& text, const WrappedTextStyle& style);
 
 }  // namespace gv

@@ -81,8 +81,11 @@ void TextField::updateText() {
     style.colour = color_;
     style.width = width_;
     style.background = backgroundColor_;
-    textArea_ = autoWrappedText(text_, style);
-    textArea_->setReferencePoint(platform::ReferencePoint::Center);
+    auto drawn = drawWrappedText(text_, style);
+    textArea_ = std::move(drawn.group);
+    // Anchored at the centre of its bounds, which the measuring already knows: the lines are
+    // laid out when they are first drawn, not here.
+    textArea_->setReferenceOffset(drawn.bounds.centre());
     textArea_->setPosition(x_, y_);
     if (group_) group_->insert(textArea_);
 }

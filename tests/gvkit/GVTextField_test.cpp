@@ -171,6 +171,23 @@ TEST(AutoWrappedText, LinesAreCentredAndStackedOnTheBackground) {
     }
 }
 
+TEST(AutoWrappedText, TheMeasuredExtentIsTheExtentTheLinesAreDrawnWith) {
+    testing_support::TestApp app;
+    gv::WrappedTextStyle style;
+    style.size = 14;
+    style.width = 90;
+    for (const char* text : {"", "Hi", "A line that wraps over several lines of text", "ok\n\nno",
+                             "Supercalifragilistic word", "- -"}) {
+        const auto drawn = gv::drawWrappedText(text, style);
+        // Laying the lines out (what bounds do) gives the box the measuring gave.
+        const auto laidOut = drawn.group->contentBounds();
+        EXPECT_NEAR(laidOut.xMin, drawn.bounds.xMin, 1e-9) << text;
+        EXPECT_NEAR(laidOut.xMax, drawn.bounds.xMax, 1e-9) << text;
+        EXPECT_NEAR(laidOut.yMin, drawn.bounds.yMin, 1e-9) << text;
+        EXPECT_NEAR(laidOut.yMax, drawn.bounds.yMax, 1e-9) << text;
+    }
+}
+
 TEST(AutoWrappedText, ThePublishedFunctionReadsItsArgumentsLeniently) {
     testing_support::TestApp app;
     platform::require("gvkit.GVTextField");

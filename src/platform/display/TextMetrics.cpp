@@ -29,19 +29,28 @@ ScaledFont scaledFont(const std::string& name, double fontSize) {
 
 }  // namespace
 
-double measureTextWidth(const std::string& font, double fontSize, std::string_view text) {
-    if (text.empty()) return 0;
+TextMeasure::TextMeasure(const std::string& font, double fontSize) {
     const auto scaled = scaledFont(font, fontSize);
-    if (!scaled.font) return 0;
+    font_ = scaled.font;
+    scale_ = scaled.scale;
+    lineHeight_ = font_ ? TTF_FontHeight(font_) / scale_ : 0;
+}
+
+TextMeasure::Size TextMeasure::size(std::string_view text) const {
+    if (!font_) return {};
+    if (text.empty()) return Size{0, lineHeight_};
     int w = 0, h = 0;
     const std::string line(text);
-    if (TTF_SizeUTF8(scaled.font, line.c_str(), &w, &h) != 0) return 0;
-    return w / scaled.scale;
+    if (TTF_SizeUTF8(font_, line.c_str(), &w, &h) != 0) return {};
+    return Size{w / scale_, h / scale_};
+}
+
+double measureTextWidth(const std::string& font, double fontSize, std::string_view text) {
+    return TextMeasure(font, fontSize).width(text);
 }
 
 double lineHeight(const std::string& font, double fontSize) {
-    const auto scaled = scaledFont(font, fontSize);
-    return scaled.font ? TTF_FontHeight(scaled.font) / scaled.scale : 0;
+    return TextMeasure(font, fontSize).lineHeight();
 }
 
 TextLine renderTextLine(const std::string& font, double fontSize, const std::string& text) {
