@@ -7,6 +7,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
+    liblitehtml-dev libgumbo-dev
     libutf8proc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libjpeg-dev libvorbis-dev libmp3lame-dev

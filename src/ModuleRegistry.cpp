@@ -25,6 +25,10 @@
 #include "gvkit/GVAchievementsDisplay.hpp"
 #include "gvkit/GVAchievementsManager.hpp"
 #include "gvkit/GVAchievementsReporter.hpp"
+#include "gvkit/GVAds.hpp"
+#include "gvkit/GVAds/GVAdsMoreGames.hpp"
+#include "gvkit/GVAds/GVBanner.hpp"
+#include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
 #include "gvkit/GVAlert.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAnimatedLabel.hpp"
@@ -49,6 +53,9 @@
 #include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
+#include "gvkit/GVInterstitial/GVInterstitial.hpp"
+#include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
+#include "gvkit/GVInterstitial/GVInterstitialModule.hpp"
 #include "gvkit/GVLibrary.hpp"
 #include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
@@ -240,6 +247,19 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(gv::GVHighScoresManager::load()); });
     loader.add("gvkit.GVRating", [] { return gv::Value(gv::GVRating::load()); });
     loader.add("gvkit.GVRegister", [] { return gv::Value(gv::GVRegister::load()); });
+    // The advertising stack: the ad facade, its four managers and the HTML interstitial network.
+    loader.add("gvkit.GVAds", [] { return gv::Value(gv::GVAds::load()); });
+    loader.add("gvkit.GVAds.GVBanner", [] { return gv::Value(gv::GVBanner::load()); });
+    loader.add("gvkit.GVInterstitial.GVInterstitial",
+               [] { return gv::Value(gv::GVInterstitial::load()); });
+    loader.add("gvkit.GVAds.GVAdsMoreGames",
+               [] { return gv::Value(std::make_shared<gv::GVAdsMoreGames>()); });
+    loader.add("gvkit.GVAds.GVIncentivizedInterstitial",
+               [] { return gv::Value(std::make_shared<gv::GVIncentivizedInterstitial>()); });
+    loader.add("gvkit.GVInterstitial.GVInterstitialHTML",
+               [] { return gv::Value(std::make_shared<gv::GVInterstitialHTML>()); });
+    loader.add("gvkit.GVInterstitial.GVInterstitialModule",
+               [] { return gv::Value(std::make_shared<gv::GVInterstitialModule>()); });
     // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
     loader.add("gvkit.GVAchievementsManager",
                [] { return gv::Value(gv::GVAchievementsManager::load()); });

@@ -1,5 +1,6 @@
 #include "Screens/Advertising.hpp"
 
+#include "gvkit/GVAds.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
 
@@ -7,32 +8,42 @@ namespace zorvane::advertising {
 
 namespace {
 
-void call(const char* operation, const gv::Args& args = {}) {
-    const auto facade = gv::globalTable("GVAds");
-    if (!facade) return;
-    if (const auto function = facade->function(operation)) (*function)(args);
+std::shared_ptr<gv::GVAds> facade() {
+    return gv::global<gv::GVAds>("GVAds");
+}
+
+// A facade of another kind (a table of the operations) is called by name.
+void callByName(const char* operation, const gv::Args& args = {}) {
+    const auto table = gv::globalTable("GVAds");
+    if (!table) return;
+    if (const auto function = table->function(operation)) (*function)(args);
 }
 
 }  // namespace
 
 void setBannerPosition(double x, double y) {
-    call("setBannerPosition", {x, y});
+    if (const auto ads = facade()) return ads->setBannerPosition(x, y);
+    callByName("setBannerPosition", {x, y});
 }
 
 void showBannerIfNoCredits() {
-    call("showBannerIfNoCredits");
+    if (const auto ads = facade()) return ads->showBannerIfNoCredits();
+    callByName("showBannerIfNoCredits");
 }
 
 void hideBanner() {
-    call("hideBanner");
+    if (const auto ads = facade()) return ads->hideBanner();
+    callByName("hideBanner");
 }
 
 void showInterstitialIfNoCredits(const std::string& screenName) {
-    call("showInterstitialIfNoCredits", {screenName});
+    if (const auto ads = facade()) return ads->showInterstitialIfNoCredits(screenName);
+    callByName("showInterstitialIfNoCredits", {screenName});
 }
 
 void ignorePendingInterstitial() {
-    call("ignorePendingInterstitial");
+    if (const auto ads = facade()) return ads->ignorePendingInterstitial();
+    callByName("ignorePendingInterstitial");
 }
 
 }  // namespace zorvane::advertising

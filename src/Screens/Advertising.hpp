@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The five operations of the ad facade that the scenes use. The facade is the global `GVAds`, a
-// table of operations; while it is not published (or lacks an operation) a call does nothing, so
-// the scenes run unchanged without advertising.
+// The five operations of the ad facade that the scenes use. The facade is the global `GVAds` (the
+// library's, or a table of operations standing in for it); while it is not published (or lacks an
+// operation) a call does nothing, so the scenes run unchanged without advertising.
 namespace zorvane::advertising {
 
 // Where banners are placed from then on (their top-left corner).

@@ -6,6 +6,7 @@
 #include "platform/display/Display.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/services/NativeGlobal.hpp"
 
 namespace gv {
 
@@ -32,11 +33,7 @@ std::shared_ptr<GVInternet> GVInternet::load() {
 }
 
 void GVInternet::installWebPopup() {
-    auto native = globalTable("native");
-    if (!native) {
-        native = Table::make();
-        setGlobal("native", native);
-    }
+    const auto native = platform::nativeGlobal();
     const auto old = gvOld();
     old->set("showWebPopup", native->get("showWebPopup"));
     old->set("cancelWebPopup", native->get("cancelWebPopup"));

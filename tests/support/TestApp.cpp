@@ -25,6 +25,7 @@
 #include "platform/services/LocalNotifications.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/SystemServices.hpp"
+#include "platform/web/WebPopup.hpp"
 
 // Mesa's software rasteriser keeps a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -68,6 +69,7 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::SystemServices>(
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
+    runtime_->setService<platform::WebPopup>(std::make_shared<platform::RecordingWebPopup>());
     runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
         *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
     runtime_->setService<platform::TextInput>(std::make_shared<platform::RecordingTextInput>());
@@ -112,6 +114,9 @@ platform::RecordingSystemServices& TestApp::system() {
 }
 platform::RecordingAnalytics& TestApp::analytics() {
     return recording<platform::RecordingAnalytics, platform::Analytics>(*runtime_);
+}
+platform::RecordingWebPopup& TestApp::webPopup() {
+    return recording<platform::RecordingWebPopup, platform::WebPopup>(*runtime_);
 }
 platform::RecordingAccelerometerSource& TestApp::accelerometer() {
     return dynamic_cast<platform::RecordingAccelerometerSource&>(

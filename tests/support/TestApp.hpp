@@ -19,6 +19,7 @@ class RecordingTextInput;
 class RecordingAnalytics;
 class RecordingAccelerometerSource;
 class RecordingAudioBackend;
+class RecordingWebPopup;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -60,6 +61,7 @@ public:
     platform::RecordingSystemServices& system();
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
+    platform::RecordingWebPopup& webPopup();
     platform::RecordingAccelerometerSource& accelerometer();
     // The text boxes and keyboard focus; a test that needs the desktop's boxes installs them.
     platform::RecordingTextInput& textInput();

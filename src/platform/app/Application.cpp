@@ -250,8 +250,18 @@ void Application::handlePointer(const SDL_Event& event) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             const int notches =
                 event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            pointer_.wheel(touches, outputPoint(event.wheel.mouseX, event.wheel.mouseY), notches,
-                           now);
+            const Point at = outputPoint(event.wheel.mouseX, event.wheel.mouseY);
+            pointer_.wheel(touches, at, notches, now);
+            // {name = "mouseWheel", x, y, scrollX, scrollY}: the point under the mouse in
+            // content units and the turn in notches, positive away from the player. What
+            // scrolls (a web page) listens for it.
+            const int sideways =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.x : event.wheel.x;
+            runtime_->events().dispatchEvent(gv::Table::of({{"name", "mouseWheel"},
+                                                            {"x", at.x},
+                                                            {"y", at.y},
+                                                            {"scrollX", sideways},
+                                                            {"scrollY", notches}}));
             break;
         }
         case SDL_FINGERDOWN:

@@ -47,6 +47,8 @@ Folders::Folders(std::filesystem::path resources, std::filesystem::path document
 std::filesystem::path Folders::pathForFile(const std::string& name, Base base) const {
     switch (base) {
         case Base::Resource:
+            // The library's own images ("gvkit/GVAssets/...") lie beside its sources.
+            if (name.starts_with("gvkit/")) return resources_ / "src" / name;
             return resources_ / name;
         case Base::Documents:
             std::filesystem::create_directories(documents_);

@@ -26,7 +26,8 @@ public:
     void setResourceDirectory(std::filesystem::path dir) { resources_ = std::move(dir); }
 
     // The full path of a file name in a base folder. The documents and temporary folders are
-    // created on first use.
+    // created on first use. Resource names under "gvkit/" are the library's own files, kept with
+    // its sources under "src/gvkit/".
     std::filesystem::path pathForFile(const std::string& name, Base base = Base::Resource) const;
 
 private:

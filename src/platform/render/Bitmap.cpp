@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -35,6 +36,20 @@ std::size_t Bitmap::liveBitmapBytes() {
 
 std::shared_ptr<Bitmap> Bitmap::load(const std::filesystem::path& file, std::string* error) {
     SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (!surface) {
+        if (error) *error = IMG_GetError();
+        return nullptr;
+    }
+    return fromSurface(surface);
+}
+
+std::shared_ptr<Bitmap> Bitmap::decode(std::string_view bytes, std::string* error) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        if (error) *error = "too large";
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!surface) {
         if (error) *error = IMG_GetError();
         return nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Surface;
@@ -19,6 +20,8 @@ public:
 
     // Loads a PNG or JPEG file; nothing (and the reason in `error`) when it cannot be read.
     static std::shared_ptr<Bitmap> load(const std::filesystem::path& file, std::string* error);
+    // Decodes a PNG or JPEG file's bytes held in memory.
+    static std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string* error);
     // Takes ownership of the surface and converts it to RGBA.
     static std::shared_ptr<Bitmap> fromSurface(SDL_Surface* surface);
     static std::shared_ptr<Bitmap> fromPixels(int width, int height,

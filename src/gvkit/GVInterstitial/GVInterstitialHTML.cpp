@@ -1,0 +1,200 @@
+#include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
+
+#include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVTimer.hpp"
+#include "gvkit/GVUI.hpp"
+#include "gvkit/GlobalNumber.hpp"
+#include "platform/core/Console.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/display/Display.hpp"
+#include "platform/files/Files.hpp"
+#include "platform/net/Url.hpp"
+#include "platform/runtime/Require.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/services/NativeGlobal.hpp"
+#include "platform/services/SystemServices.hpp"
+
+namespace gv {
+
+namespace {
+
+// A parameter's value as text; values other than texts and numbers are left out.
+std::optional<std::string> parameterText(const Value& value) {
+    if (value.isString()) return value.asString();
+    if (value.isNumber()) return formatNumber(value.asNumber());
+    return std::nullopt;
+}
+
+void swallowTouches(const platform::DisplayObjectPtr& object) {
+    object->setHitTestable(true);
+    const auto swallow = makeFunction([](const Args&) { return Value(true); });
+    object->addEventListener("touch", Value(swallow));
+    object->addEventListener("tap", Value(swallow));
+}
+
+std::string libraryAssets() {
+    const auto config = globalTable("configGV");
+    return config ? config->stringOr("libAssetsFolder", "") : std::string();
+}
+
+}  // namespace
+
+void GVInterstitialHTML::init(const Value& networkParams, AdCallback onClick, AdCallback onClose) {
+    const auto params = networkParams.toTable();
+    const auto url = params ? params->string("requestUrl") : std::nullopt;
+    checkMessage(url.has_value(), "GVAds :: Error :: GVInterstitialHTML requires a requestUrl");
+    url_ = *url;
+    method_ = params->stringOr("requestType", "GET");
+    params_ = params->table("requestParams");
+    if (!params_) params_ = Table::make();
+    const auto& folders = platform::Runtime::current().service<platform::Folders>();
+    pageFile_ = platform::Files::pathIn(folders, kPageFile, platform::Folders::Base::Temporary);
+    onClick_ = std::move(onClick);
+    onClose_ = std::move(onClose);
+}
+
+platform::HttpRequest GVInterstitialHTML::request() const {
+    platform::HttpRequest request;
+    const bool post = method_ == "POST";
+    std::string parameters;
+    // Every parameter is followed by "&", the last one too.
+    for (const auto& [key, value] : params_ ? params_->entries() : std::vector<Table::Entry>{}) {
+        const auto name = key.toString();
+        const auto text = parameterText(value);
+        if (!name || !text) continue;
+        parameters += *name + "=" + (post ? *text : platform::formEncode(*text)) + "&";
+    }
+    if (post) {
+        request.method = "POST";
+        request.url = url_;
+        request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                           {"Accept", "text/html"}};
+        request.body = parameters;
+    } else {
+        request.url = url_ + "?" + parameters;
+    }
+    return request;
+}
+
+void GVInterstitialHTML::send(std::function<void(const std::string* page)> done) {
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    platform::Runtime::current().service<platform::HttpClient>().request(
+        request(), [weak, done = std::move(done)](const platform::HttpResponse& response) {
+            if (!weak.lock()) return;
+            const bool good = !response.isError && !response.body.empty();
+            done(good ? &response.body : nullptr);
+        });
+}
+
+bool GVInterstitialHTML::writePage(const std::string& page) {
+    if (const auto problem = platform::Files::writeText(pageFile_, page)) {
+        platform::print("GVAds :: Warning :: The interstitial page could not be written: " +
+                        *problem);
+        return false;
+    }
+    return true;
+}
+
+void GVInterstitialHTML::showInterstitial(const std::string&, InterstitialResult result) {
+    if (cached_) {
+        platform::print("Loading from cache");
+        if (result) result(true);
+        display();
+        return;
+    }
+    platform::print("Requesting new ad");
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    send([weak, result](const std::string* page) {
+        auto self = weak.lock();
+        if (!page) {
+            if (result) result(false);
+            return;
+        }
+        if (result) result(true);
+        if (self && self->writePage(*page)) self->display();
+    });
+}
+
+void GVInterstitialHTML::cacheScreen(const std::string&) {
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    send([weak](const std::string* page) {
+        if (auto self = weak.lock()) self->cached_ = page && self->writePage(*page);
+    });
+}
+
+void GVInterstitialHTML::display() {
+    platform::print("---- Displaying ----");
+    // A second interstitial replaces the first one's layer (and the popup) without a close.
+    if (layer_) layer_->removeSelf();
+    const double left = globalNumber("screenLeft", 0);
+    const double top = globalNumber("screenTop", 0);
+    const double width = globalNumber("screenWidth", 480);
+    const double height = globalNumber("screenHeight", 320);
+
+    layer_ = platform::display::newGroup();
+    auto screen = platform::display::newRect(layer_, left, top, width, height);
+    screen->setFillColour(45, 45, 45, 255);
+    swallowTouches(screen);
+
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    const std::string image = libraryAssets() + "GVClose_button.png";
+    auto options = Table::of({{"defaultSrc", image},
+                              {"defaultX", kCloseButtonSize},
+                              {"defaultY", kCloseButtonSize},
+                              {"overSrc", image},
+                              {"overX", kCloseButtonSize},
+                              {"overY", kCloseButtonSize},
+                              {"id", "closeBtn"},
+                              {"emboss", true}});
+    options->set("onRelease", makeFunction([weak](const Args&) {
+                     if (auto self = weak.lock()) self->close(false);
+                     return Value(true);
+                 }));
+    auto button = GVUI::newButton(options);
+    layer_->insert(button);
+    button->setPosition(left + width - kCloseButtonSize / 2, top + kCloseButtonSize / 2);
+
+    const auto& folders = platform::Runtime::current().service<platform::Folders>();
+    auto popupOptions =
+        Table::of({{"baseUrl", folders.temporaryDirectory().string()}, {"hasBackground", true}});
+    popupOptions->set("urlRequest", makeFunction([weak](const Args& args) {
+                          auto self = weak.lock();
+                          const auto event = arg(args, 0).toTable();
+                          return Value(self && event && self->onLink(event->stringOr("url", "")));
+                      }));
+    const double inset = kCloseButtonSize / 2;
+    platform::nativeGlobal()
+        ->get("showWebPopup")
+        .call({left + inset, top + inset, width - 2 * inset, height - 2 * inset, kPageFile,
+               popupOptions});
+}
+
+bool GVInterstitialHTML::onLink(const std::string& url) {
+    if (url.starts_with("file://")) return true;
+    const auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    const auto later = makeProcedure([weak, url](const Args&) {
+        auto self = weak.lock();
+        if (!self || !self->layer_) return;
+        self->close(true);
+        platform::Runtime::current().service<platform::SystemServices>().openURL(url);
+    });
+    if (timers) timers->performWithDelay(kLinkDelayMs, Value(later));
+    return false;
+}
+
+void GVInterstitialHTML::close(bool clicked) {
+    if (!layer_) return;
+    layer_->removeSelf();
+    layer_.reset();
+    platform::nativeGlobal()->get("cancelWebPopup").call();
+    const auto& callback = clicked ? onClick_ : onClose_;
+    if (callback) callback();
+}
+
+}  // namespace gv

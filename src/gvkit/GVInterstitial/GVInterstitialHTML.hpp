@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gvkit/GVAds/AdNetworkModule.hpp"
+#include "platform/display/Group.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace gv {
+
+// The interstitial network "html_interstitial": fetches a page over HTTP (`requestUrl`, with
+// `requestType` "GET" or "POST" and `requestParams`) and shows it full-screen in the web popup
+// over a grey screen, with a close button. A page pre-loaded for a screen is kept and shown at
+// every later request.
+class GVInterstitialHTML : public AdNetworkModule {
+public:
+    static constexpr const char* kPageFile = "interstitialHTML.html";
+    static constexpr double kCloseButtonSize = 44;
+    static constexpr double kLinkDelayMs = 10;
+
+    void init(const Value& networkParams, AdCallback onClick, AdCallback onClose) override;
+    void showInterstitial(const std::string& screen, InterstitialResult result) override;
+    // Stored; the network shows whatever arrives.
+    void interstitialEnabled(bool enabled) override { enabled_ = enabled; }
+    void cacheScreen(const std::string& screen) override;
+
+    // The request this network sends (its parameters in the table's order).
+    platform::HttpRequest request() const;
+    bool isCached() const { return cached_; }
+    bool isEnabled() const { return enabled_; }
+    // The full-screen layer while an interstitial shows.
+    const platform::GroupPtr& layer() const { return layer_; }
+    const std::filesystem::path& pageFile() const { return pageFile_; }
+
+private:
+    void send(std::function<void(const std::string* page)> done);
+    bool writePage(const std::string& page);
+    void display();
+    bool onLink(const std::string& url);
+    void close(bool clicked);
+
+    std::string url_;
+    std::string method_ = "GET";
+    TablePtr params_;
+    std::filesystem::path pageFile_;
+    AdCallback onClick_;
+    AdCallback onClose_;
+    bool cached_ = false;
+    bool enabled_ = true;
+    platform::GroupPtr layer_;
+};
+
+}  // namespace gv

@@ -1,0 +1,40 @@
+// The remote ad configuration reader: any text gives records or is refused, with console lines
+// that are plain printable text and never carry a network's parameters.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "gvkit/GVAds/AdInfoDocument.hpp"
+
+namespace {
+
+bool printable(const std::string& line) {
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto reading = gv::readAdInfo(text);
+    // A text without records always says why.
+    if (!reading.document && reading.messages.empty()) std::abort();
+    for (const auto& line : reading.messages) {
+        if (!line.starts_with("GVAds :: ") || !printable(line)) std::abort();
+    }
+    if (!reading.document) return 0;
+    for (const auto& entry : reading.document->networks) {
+        // Only a JSON object reaches a module as its parameters.
+        if (!entry.networkParams.isNil() && !entry.networkParams.isTable()) std::abort();
+        for (const auto& number : {entry.weight, entry.bannerWeight, entry.moreGamesWeight}) {
+            if (number && !(*number == *number)) std::abort();
+        }
+    }
+    return 0;
+}
