@@ -8,6 +8,7 @@ packages=(
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
     liblitehtml-dev libgumbo-dev
+    libutf8proc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libjpeg-dev libvorbis-dev libmp3lame-dev
 )

@@ -30,7 +30,9 @@
 #include "gvkit/GVAds/GVBanner.hpp"
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
 #include "gvkit/GVAds/GVRevMob.hpp"
+#include "gvkit/GVAlert.hpp"
 #include "gvkit/GVAnalytics.hpp"
+#include "gvkit/GVAnimatedLabel.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
 #include "gvkit/GVBigMapScroll.hpp"
@@ -88,6 +90,7 @@
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPhysicsGroup.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
+#include "gvkit/GVPopUp.hpp"
 #include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
@@ -121,6 +124,7 @@
 #include "gvkit/GVTableToFile.hpp"
 #include "gvkit/GVTableView.hpp"
 #include "gvkit/GVText.hpp"
+#include "gvkit/GVTextField.hpp"
 #include "gvkit/GVTimedButton.hpp"
 #include "gvkit/GVTimer.hpp"
 #include "gvkit/GVTouchControl.hpp"
@@ -264,6 +268,15 @@ void registerModules(platform::ModuleLoader& loader) {
             platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
     });
     loader.add("gvkit.GVTableView", [] { return gv::Value(std::make_shared<gv::GVTableView>()); });
+    // Messages and input of the toolkit: pop-ups, limited alerts, the text field, floating labels.
+    loader.add("gvkit.GVPopUp", [] { return gv::Value(std::make_shared<gv::GVPopUp>()); });
+    loader.add("gvkit.GVAlert", [] { return gv::Value(gv::GVAlert::load()); });
+    loader.add("gvkit.GVTextField", [] { return gv::Value(gv::GVTextField::load()); });
+    loader.add("gvkit.GVAnimatedLabel", [] {
+        return gv::Value(std::make_shared<gv::GVAnimatedLabel>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
     // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
     loader.add("gvkit.GVMapScroll", [] {
         platform::require("gvkit.GVScreenDimensions");

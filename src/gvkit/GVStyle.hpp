@@ -15,12 +15,20 @@
 #include "platform/display/Shape.hpp"
 #include "platform/widget/PushButton.hpp"
 
+namespace platform {
+class ScrollView;
+}
+
 namespace gv {
 
 class GVStateButton;
 class GVText;
 class GVUtil;
+class LevelBar;
+class PageMarker;
+class ScrollList;
 class StateButton;
+class StateImage;
 
 // What a `style` option holds: a key of a section of a style sheet (any value but a table or a
 // function; the constructors' default is 1), an inline style table, or a builder function called
@@ -128,6 +136,28 @@ public:
     // Options: style [an inline style of offsets only], label [""], x [centerX], y [screenTop],
     // styleSheet.
     std::shared_ptr<StyleHeader> newHeader(const TablePtr& options);
+
+    // --- Level bar, page marker, state image and the styled views ---
+
+    // Options: style [1], styleSheet, levelStringFormat ["LEVEL %02d"], initialLevel [1],
+    // initialPercent [0], x [centerX], y [centerY], xOffset [5] (caption to bar), yOffset [-3]
+    // (bar below the caption's middle), minX, maxX [0] (the fill's x at 0 % and at 100 %).
+    std::shared_ptr<LevelBar> newLevelBar(const TablePtr& options);
+    // Options: style [1], styleSheet, pageNumber [0], x [centerX], y [screenBottom],
+    // xOffset [10], yOffset [0] (from one dot to the next).
+    std::shared_ptr<PageMarker> newPageMarker(const TablePtr& options);
+    // Options: imageSheet, sheetInfo, states (required: state to frame name), initialState.
+    std::shared_ptr<StateImage> newStateImage(const TablePtr& options);
+    // The item carousel of the style's orientation. Options: style [1], styleSheet, numItems [0],
+    // itemCallback, initialFocus [1], disableFocus [false], x [centerX], y [centerY] and any of
+    // the carousel's; the style's mask, spacing and borders replace the caller's.
+    std::shared_ptr<ScrollList> newTableView(const TablePtr& options);
+    // The widget library's scroll view. Options: style [1], styleSheet, top [screenTop],
+    // left [screenLeft], width [screenWidth], height [screenHeight] and any of the view's; the
+    // style's hideBackground, maskFile and bgColor replace the caller's.
+    std::shared_ptr<platform::ScrollView> newScrollView(const TablePtr& options);
+    // The parallax stack of a `parallax` style. Options: style [1], styleSheet.
+    platform::DisplayObjectPtr newParallax(const TablePtr& options);
 
 private:
     struct Screen {

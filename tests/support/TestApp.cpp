@@ -19,6 +19,7 @@
 #include "platform/files/Folders.hpp"
 #include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
+#include "platform/input/TextInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/render/Renderer.hpp"
@@ -77,6 +78,7 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::WebPopup>(std::make_shared<platform::RecordingWebPopup>());
     runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
         *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
+    runtime_->setService<platform::TextInput>(std::make_shared<platform::RecordingTextInput>());
     platform::installDataModuleReader(*runtime_);
 }
 
@@ -125,6 +127,9 @@ platform::RecordingWebPopup& TestApp::webPopup() {
 platform::RecordingAccelerometerSource& TestApp::accelerometer() {
     return dynamic_cast<platform::RecordingAccelerometerSource&>(
         runtime_->service<platform::Accelerometer>().source());
+}
+platform::RecordingTextInput& TestApp::textInput() {
+    return recording<platform::RecordingTextInput, platform::TextInput>(*runtime_);
 }
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(

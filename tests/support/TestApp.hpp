@@ -15,6 +15,7 @@ namespace platform {
 class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
+class RecordingTextInput;
 class RecordingAnalytics;
 class RecordingAccelerometerSource;
 class RecordingAudioBackend;
@@ -62,6 +63,8 @@ public:
     platform::RecordingAudioBackend& audio();
     platform::RecordingWebPopup& webPopup();
     platform::RecordingAccelerometerSource& accelerometer();
+    // The text boxes and keyboard focus; a test that needs the desktop's boxes installs them.
+    platform::RecordingTextInput& textInput();
 
     // An error that leaves a callback of the event loop (a listener, timer, tween or network
     // callback, frame step) fails the test, unless the test has said it expects such errors.

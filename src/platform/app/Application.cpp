@@ -14,6 +14,7 @@
 #include "platform/files/Folders.hpp"
 #include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
+#include "platform/input/TextInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -94,10 +95,16 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
     }
     installDataModuleReader(*runtime_);
 
+    // An input method shows its own window while composing, and long compositions come whole.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     renderer_ = std::make_unique<Renderer>(
         options_.headless ? Renderer::Mode::Offscreen : Renderer::Mode::Window, options_.width,
         options_.height);
     stage().setOutputSize(renderer_->width(), renderer_->height());
+    // SDL starts text input with the video; it runs only while a text box has the focus.
+    runtime_->service<TextInput>().setInputMethodControl(
+        [this](std::optional<Bounds> box) { controlTextInput(box); });
 
     runtime_->addFrameStep(FramePhase::Input, [this] { pumpEvents(); });
     // After the pump in the input phase, so that a frame's sensor updates reach its reading.
@@ -112,6 +119,23 @@ Application::~Application() {
     // The stage's objects go with the runtime, before the renderer that drew them.
     runtime_.reset();
     renderer_.reset();
+}
+
+void Application::controlTextInput(std::optional<Bounds> box) {
+    if (!box) {
+        SDL_StopTextInput();
+        return;
+    }
+    // Content units to output pixels, then to window coordinates.
+    const Bounds pixels = stage().metrics().contentToPixels().apply(*box);
+    int w = 1, h = 1;
+    SDL_GetWindowSize(renderer_->window(), &w, &h);
+    const double sx = static_cast<double>(w) / std::max(1, renderer_->width());
+    const double sy = static_cast<double>(h) / std::max(1, renderer_->height());
+    SDL_Rect rect{static_cast<int>(pixels.xMin * sx), static_cast<int>(pixels.yMin * sy),
+                  static_cast<int>(pixels.width() * sx), static_cast<int>(pixels.height() * sy)};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
 }
 
 Stage& Application::stage() {
@@ -137,13 +161,25 @@ void Application::handleEvent(const SDL_Event& event) {
             const auto mods = event.key.keysym.mod;
             // The modifiers as the latest key event left them (also for pushed events).
             keyModifiers_ = {(mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0};
-            if (event.key.repeat) break;
-            deliverKey(*runtime_,
-                       KeyPress{event.type == SDL_KEYDOWN ? "down" : "up",
-                                keyNameForSdlKey(event.key.keysym.sym), (mods & KMOD_SHIFT) != 0,
-                                (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0});
+            const KeyPress key{event.type == SDL_KEYDOWN ? "down" : "up",
+                               keyNameForSdlKey(event.key.keysym.sym), (mods & KMOD_SHIFT) != 0,
+                               (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
+            // A focused text box takes its editing keys, repeats included, before any listener.
+            if (runtime_->service<TextInput>().keyEvent(key) || event.key.repeat) break;
+            deliverKey(*runtime_, key);
             break;
         }
+        case SDL_TEXTINPUT:
+            runtime_->service<TextInput>().textInput(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            runtime_->service<TextInput>().textEditing(event.edit.text, event.edit.start);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            runtime_->service<TextInput>().textEditing(event.editExt.text ? event.editExt.text : "",
+                                                       event.editExt.start);
+            SDL_free(event.editExt.text);
+            break;
         default:
             runtime_->service<Accelerometer>().handleSdlEvent(event);
             handlePointer(event);
@@ -168,6 +204,7 @@ void Application::handleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             renderer_->refreshOutputSize();
             stage().setOutputSize(renderer_->width(), renderer_->height());
+            runtime_->service<TextInput>().refreshInputMethod();
             break;
         default:
             break;

@@ -59,6 +59,8 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handlePointer(const SDL_Event& event);
     Point outputPoint(double windowX, double windowY) const;
+    // Runs SDL's text input over the focused text box, or stops it.
+    void controlTextInput(std::optional<Bounds> box);
     bool writeScreenshot();
 
     LaunchOptions options_;

@@ -40,17 +40,22 @@ std::optional<SpriteSequence> SpriteSequence::fromTable(const gv::TablePtr& tabl
 }
 
 std::shared_ptr<Sprite> Sprite::create(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
-    if (!sheet || sequences.empty()) return nullptr;
     auto sprite = std::shared_ptr<Sprite>(new Sprite());
-    sprite->sheet_ = std::move(sheet);
+    if (!sprite->init(std::move(sheet), std::move(sequences))) return nullptr;
+    return sprite;
+}
+
+bool Sprite::init(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
+    if (!sheet || sequences.empty()) return false;
+    sheet_ = std::move(sheet);
     for (auto& s : sequences) {
         if (s.bounce && s.frames.size() > 2) {
             // One pass runs there and back; the turning frames are not shown twice.
             for (std::size_t i = s.frames.size() - 2; i >= 1; --i) s.frames.push_back(s.frames[i]);
         }
     }
-    sprite->sequences_ = std::move(sequences);
-    return sprite;
+    sequences_ = std::move(sequences);
+    return true;
 }
 
 const SpriteSequence* Sprite::current() const {

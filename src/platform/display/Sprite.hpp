@@ -64,6 +64,8 @@ public:
 
 protected:
     Sprite() = default;
+    // What create does, for sprites of subclasses; false without a sheet or a sequence.
+    bool init(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences);
     void drawContent(DrawContext& context, const Affine& toPixels, double alpha) const override;
 
 private:

@@ -62,6 +62,14 @@ bool Statement::step() {
     return lastResult_ == SQLITE_ROW;
 }
 
+bool Statement::succeeded() const {
+    return lastResult_ == SQLITE_ROW || lastResult_ == SQLITE_DONE;
+}
+
+bool Statement::refusedByConstraint() const {
+    return (lastResult_ & 0xff) == SQLITE_CONSTRAINT;
+}
+
 void Statement::reset() {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);

@@ -36,6 +36,9 @@ public:
     bool step();
     // Result code of the last step (SQLITE_DONE, SQLITE_ROW, SQLITE_CONSTRAINT ...).
     int lastResult() const { return lastResult_; }
+    // Whether the last step ran (a row or the end), and whether a constraint refused it.
+    bool succeeded() const;
+    bool refusedByConstraint() const;
     // Resets to run again with new bindings.
     void reset();
 
