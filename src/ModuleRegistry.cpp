@@ -25,6 +25,10 @@
 #include "gvkit/GVAds/GVAdsMoreGames.hpp"
 #include "gvkit/GVAds/GVBanner.hpp"
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
+#include "gvkit/GVAdsOverlay.hpp"
+#include "gvkit/GVFullAd.hpp"
+#include "gvkit/GVMoreGames.hpp"
+#include "gvkit/GVPromo.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -198,6 +202,11 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<gv::GVInterstitialHTML>()); });
     loader.add("gvkit.GVInterstitial.GVInterstitialModule",
                [] { return gv::Value(std::make_shared<gv::GVInterstitialModule>()); });
+    // Cross-promotion: the more-games page, the house banner, special offers and the ad overlay.
+    loader.add("gvkit.GVMoreGames", [] { return gv::Value(gv::GVMoreGames::load()); });
+    loader.add("gvkit.GVFullAd", [] { return gv::Value(std::make_shared<gv::GVFullAd>()); });
+    loader.add("gvkit.GVPromo", [] { return gv::Value(gv::GVPromo::load()); });
+    loader.add("gvkit.GVAdsOverlay", [] { return gv::Value(std::make_shared<gv::GVAdsOverlay>()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",

@@ -18,6 +18,7 @@ class RecordingSystemServices;
 class RecordingAnalytics;
 class RecordingAudioBackend;
 class RecordingWebPopup;
+class RecordingWebViews;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -60,6 +61,7 @@ public:
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
     platform::RecordingWebPopup& webPopup();
+    platform::RecordingWebViews& webViews();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -198,3 +198,52 @@ void GVInterstitialHTML::close(bool clicked) {
 }
 
 }  // namespace gv
+
+namespace gv {
+
+void GVInterstitialHTML::showFull(const platform::Bounds& frame) {
+    hideFull();
+    if (cached_) {
+        openFull(frame);
+        return;
+    }
+    const int request = fullRequest_;
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    send([weak, request, frame](const std::string* page) {
+        auto self = weak.lock();
+        if (!self || self->fullRequest_ != request || !page) return;
+        if (self->writePage(*page)) self->openFull(frame);
+    });
+}
+
+void GVInterstitialHTML::openFull(const platform::Bounds& frame) {
+    const auto& folders = platform::Runtime::current().service<platform::Folders>();
+    auto options =
+        Table::of({{"baseUrl", folders.temporaryDirectory().string()}, {"hasBackground", true}});
+    options->set("urlRequest", makeFunction([](const Args& args) {
+                     const auto event = arg(args, 0).toTable();
+                     const std::string url = event ? event->stringOr("url", "") : "";
+                     if (url.starts_with("file://")) return Value(true);
+                     const auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
+                     if (timers) {
+                         timers->performWithDelay(kLinkDelayMs, Value(makeProcedure([url](const Args&) {
+                             platform::Runtime::current().service<platform::SystemServices>().openURL(url);
+                         })));
+                     }
+                     return Value(false);
+                 }));
+    platform::nativeGlobal()
+        ->get("showWebPopup")
+        .call({frame.xMin, frame.yMin, frame.width(), frame.height(), kPageFile, options});
+    fullShown_ = true;
+}
+
+void GVInterstitialHTML::hideFull() {
+    ++fullRequest_;
+    if (!fullShown_) return;
+    fullShown_ = false;
+    platform::nativeGlobal()->get("cancelWebPopup").call();
+}
+
+}  // namespace gv

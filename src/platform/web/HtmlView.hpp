@@ -16,6 +16,7 @@
 namespace platform {
 
 class Runtime;
+class Timer;
 
 // A web page shown in a rectangle of the screen, the renderer under the web popup: it loads
 // addresses (file names in its base folder, "file://" addresses inside that folder, http and
@@ -39,6 +40,20 @@ public:
     };
     using LinkListener = std::function<void(const std::string& url)>;
 
+    // How a load ended: the page is shown, or why it is not.
+    struct LoadOutcome {
+        enum class Kind {
+            Shown,
+            NoAnswer,   // the server could not be reached, or its host is not set
+            Cancelled,  // a later load replaced it before it arrived
+            Refused,    // an answer outside 2xx, a page beyond the limits, a missing file
+        };
+        Kind kind = Kind::Shown;
+        std::string address;
+        std::string message;
+    };
+    using LoadListener = std::function<void(const LoadOutcome&)>;
+
     static std::shared_ptr<HtmlView> create(Settings settings);
     ~HtmlView() override;
 
@@ -49,6 +64,8 @@ public:
     void showPage(std::string_view html, const std::string& address);
     // Taps on links go here; without a listener a tapped link loads.
     void setLinkListener(LinkListener listener) { linkListener_ = std::move(listener); }
+    // Hears how every load ends.
+    void setLoadListener(LoadListener listener) { loadListener_ = std::move(listener); }
 
     // The address of the page shown, empty while there is none.
     const std::string& address() const;
@@ -80,6 +97,12 @@ private:
         BitmapPtr bitmap;
         std::optional<std::uint64_t> pendingRequest;
     };
+    // The load on its way: an HTTP request, or the failure of one that was never sent.
+    struct PendingLoad {
+        std::string address;
+        std::optional<std::uint64_t> request;
+        std::shared_ptr<Timer> failure;
+    };
 
     void listen();
     bool onTouch(const gv::TablePtr& event);
@@ -87,7 +110,11 @@ private:
     void tap(Point local);
     void loadFile(const std::string& address);
     void loadRemote(const std::string& address);
-    void refuse(const std::string& reason);
+    void failLater(const std::string& address, const std::string& reason);
+    void cancelPending();
+    void refuse(const std::string& address, const std::string& reason,
+                LoadOutcome::Kind kind = LoadOutcome::Kind::Refused);
+    void report(LoadOutcome::Kind kind, const std::string& address, const std::string& message);
     void pictureArrived(const std::string& url, BitmapPtr bitmap);
     void dropPictures();
     std::optional<std::filesystem::path> confinedFile(const std::string& address) const;
@@ -95,9 +122,10 @@ private:
 
     Settings settings_;
     std::unique_ptr<HtmlPage> page_;
-    std::optional<std::uint64_t> pageRequest_;
+    std::optional<PendingLoad> pending_;
     std::map<std::string, Picture> pictures_;
     LinkListener linkListener_;
+    LoadListener loadListener_;
     double scrollY_ = 0;
 
     // The touch being followed: where it began and whether it has become a drag.
