@@ -177,9 +177,8 @@ void HtmlView::loadRemote(const std::string& address) {
             return self->refuse(address, "no answer from the server", LoadOutcome::Kind::NoAnswer);
         }
         if (response.isError) {
-            return self->refuse(address,
-                                "the server answered with status " +
-                                    std::to_string(response.status));
+            return self->refuse(
+                address, "the server answered with status " + std::to_string(response.status));
         }
         self->showPage(response.body, address);
     });
@@ -290,8 +289,8 @@ void HtmlView::scrollBy(double dy) {
     const double limit = std::max(0.0, pageHeight - settings_.height);
     const double scrolled = std::clamp(scrollY_ + dy, 0.0, limit);
     if (scrolled == scrollY_) return;
+    // The painted strips stay: only the part of them in view moves.
     scrollY_ = scrolled;
-    changed();
 }
 
 bool HtmlView::onTouch(const gv::TablePtr& event) {
@@ -341,22 +340,52 @@ void HtmlView::onWheel(const gv::TablePtr& event) {
 
 // Drawing -----------------------------------------------------------------------------------------
 
+const BitmapPtr& HtmlView::tile(int index, double scale, int widthPixels) const {
+    auto& painted = tiles_[index];
+    if (painted) return painted;
+    const int heightPixels = std::max(1, static_cast<int>(std::ceil(kTileHeight * scale)));
+    PageCanvas canvas(widthPixels, heightPixels);
+    if (settings_.background) canvas.clear(Colour{255, 255, 255, 255});
+    if (page_) page_->paint(canvas, scale, static_cast<double>(index) * kTileHeight);
+    painted = canvas.toBitmap();
+    ++paintCount_;
+    return painted;
+}
+
+void HtmlView::dropFarTiles(int first, int last) const {
+    std::erase_if(tiles_, [&](const auto& entry) {
+        return entry.first < first - kTilesKeptAround || entry.first > last + kTilesKeptAround;
+    });
+}
+
 void HtmlView::drawContent(DrawContext& context, const Affine& toPixels, double alpha) const {
     const double scale = context.pixelScale() * std::abs(xScale());
     const int width = std::max(1, static_cast<int>(std::lround(settings_.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(settings_.height * scale)));
-    if (dirty_ || width != shownWidth_ || height != shownHeight_) {
-        PageCanvas canvas(width, height);
-        if (settings_.background) canvas.clear(Colour{255, 255, 255, 255});
-        if (page_) page_->paint(canvas, scale, scrollY_);
-        shown_ = canvas.toBitmap();
-        shownWidth_ = width;
-        shownHeight_ = height;
+    if (dirty_ || scale != tileScale_ || width != tileWidth_) {
+        tiles_.clear();
+        tileScale_ = scale;
+        tileWidth_ = width;
         dirty_ = false;
-        ++paintCount_;
     }
-    if (!shown_) return;
-    context.drawBitmap(toPixels, shown_, localBounds(), TextureRegion{}, Colour{}, alpha);
+    const double top = scrollY_;
+    const double bottom = scrollY_ + settings_.height;
+    const int first = static_cast<int>(std::floor(top / kTileHeight));
+    const int last = static_cast<int>(std::ceil(bottom / kTileHeight)) - 1;
+    for (int index = first; index <= last; ++index) {
+        const BitmapPtr& strip = tile(index, scale, width);
+        if (!strip) continue;
+        // The part of the strip in view, in page units.
+        const double stripTop = static_cast<double>(index) * kTileHeight;
+        const double from = std::max(top, stripTop);
+        const double to = std::min(bottom, stripTop + kTileHeight);
+        if (to <= from) continue;
+        const double pixels = static_cast<double>(strip->height());
+        const TextureRegion region{0, (from - stripTop) * scale / pixels, 1,
+                                   (to - stripTop) * scale / pixels};
+        context.drawBitmap(toPixels, strip, Bounds::of(0, from - top, settings_.width, to - top),
+                           region, Colour{}, alpha);
+    }
+    dropFarTiles(first, last);
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ class Timer;
 class HtmlView : public DisplayObject, public PageImages {
 public:
     static constexpr double kWheelStep = 48;
+    // The height of the strips the page is painted in, and how many strips beyond those in view
+    // are kept on either side.
+    static constexpr int kTileHeight = 128;
+    static constexpr int kTilesKeptAround = 3;
     // Pictures larger than this (in bytes, or pixels on a side) are not shown.
     static constexpr std::size_t kMaxPictureBytes = 8u << 20;
     static constexpr int kMaxPictureSide = 4096;
@@ -76,7 +80,8 @@ public:
     void scrollBy(double dy);
     // Whether a page load or picture is still on its way.
     bool isLoading() const;
-    // How often the shown part has been painted: a view at rest paints nothing.
+    // How many strips of the page have been painted: a view at rest paints nothing, and a
+    // scroll paints only the strips that come into view for the first time.
     int paintCount() const { return paintCount_; }
 
     // The view's rectangle: from its origin to its width and height.
@@ -139,10 +144,15 @@ private:
     gv::FunctionPtr touchListener_;
     gv::FunctionPtr wheelListener_;
 
+    // The page is painted in strips of kTileHeight content units, kept while they stay near the
+    // part in view, so scrolling only moves pictures that are already painted.
+    const BitmapPtr& tile(int index, double scale, int widthPixels) const;
+    void dropFarTiles(int first, int last) const;
+
     mutable bool dirty_ = true;
-    mutable BitmapPtr shown_;
-    mutable int shownWidth_ = 0;
-    mutable int shownHeight_ = 0;
+    mutable std::map<int, BitmapPtr> tiles_;
+    mutable double tileScale_ = 0;
+    mutable int tileWidth_ = 0;
     mutable int paintCount_ = 0;
 };
 
