@@ -21,6 +21,10 @@
 #include "Screens/ScreenTutorial/ScreenTutorial.hpp"
 #include "Screens/Style.hpp"
 #include "config.hpp"
+#include "gvkit/GVAccelerometerControl.hpp"
+#include "gvkit/GVAchievementsDisplay.hpp"
+#include "gvkit/GVAchievementsManager.hpp"
+#include "gvkit/GVAchievementsReporter.hpp"
 #include "gvkit/GVAds.hpp"
 #include "gvkit/GVAds/GVAdsMoreGames.hpp"
 #include "gvkit/GVAds/GVBanner.hpp"
@@ -32,16 +36,23 @@
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
+#include "gvkit/GVBigMapScroll.hpp"
 #include "gvkit/GVCache.hpp"
 #include "gvkit/GVChronometer.hpp"
 #include "gvkit/GVColorTransition.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVDB.hpp"
+#include "gvkit/GVDPad.hpp"
+#include "gvkit/GVDameReader.hpp"
 #include "gvkit/GVDebug.hpp"
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVGameLevelsManager.hpp"
+#include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
+#include "gvkit/GVGestureRecognizer.hpp"
+#include "gvkit/GVGroupManager.hpp"
 #include "gvkit/GVHighScoresManager.hpp"
 #include "gvkit/GVInternet.hpp"
 #include "gvkit/GVInterstitial/GVInterstitial.hpp"
@@ -51,6 +62,7 @@
 #include "gvkit/GVLoadingScreen.hpp"
 #include "gvkit/GVLocalNotifications.hpp"
 #include "gvkit/GVLogger.hpp"
+#include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
@@ -59,8 +71,10 @@
 #include "gvkit/GVNotification.hpp"
 #include "gvkit/GVObjectListeners.hpp"
 #include "gvkit/GVPausableTimer.hpp"
+#include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
 #include "gvkit/GVPush.hpp"
+#include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVRating.hpp"
 #include "gvkit/GVReactionTimer.hpp"
 #include "gvkit/GVRegister.hpp"
@@ -72,16 +86,23 @@
 #include "gvkit/GVSettingsDB.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "gvkit/GVShop.hpp"
+#include "gvkit/GVStateButton.hpp"
 #include "gvkit/GVStateMachine.hpp"
+#include "gvkit/GVStyle.hpp"
+#include "gvkit/GVSwipe.hpp"
 #include "gvkit/GVTable.hpp"
 #include "gvkit/GVTableToFile.hpp"
+#include "gvkit/GVText.hpp"
 #include "gvkit/GVTimer.hpp"
+#include "gvkit/GVTouchControl.hpp"
 #include "gvkit/GVTransition.hpp"
 #include "gvkit/GVTransitionImproved.hpp"
+#include "gvkit/GVTrialsManager.hpp"
 #include "gvkit/GVUI.hpp"
 #include "gvkit/GVUpgradableItems.hpp"
 #include "gvkit/GVUtil.hpp"
 #include "gvkit/GVVersion.hpp"
+#include "gvkit/old/GVTrialsManager-v1.hpp"
 #include "main.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/widget/WidgetLibrary.hpp"
@@ -175,6 +196,34 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVUI", [] { return gv::Value(gv::GVUI::load()); });
     loader.add("gvkit.GVScrollList",
                [] { return gv::Value(std::make_shared<gv::GVScrollList>()); });
+    // The style-driven widget set: styled texts, images, decorations, buttons and state buttons.
+    loader.add("gvkit.GVText", [] { return gv::Value(std::make_shared<gv::GVText>()); });
+    loader.add("gvkit.GVStyle", [] { return gv::Value(gv::GVStyle::load()); });
+    loader.add("gvkit.GVStateButton",
+               [] { return gv::Value(std::make_shared<gv::GVStateButton>()); });
+    loader.add("gvkit.GVRadioButtons", [] {
+        return gv::Value(std::make_shared<gv::GVRadioButtons>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle")));
+    });
+    // The scroll-and-zoom and big-map views, the group manager and the level-file reader.
+    loader.add("gvkit.GVMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVMapScroll>(
+            platform::requireAs<gv::GVTransition>("gvkit.GVTransition"),
+            platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVBigMapScroll", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVBigMapScroll>());
+    });
+    loader.add("gvkit.GVGroupManager", [] {
+        platform::require("gvkit.GVScreenDimensions");
+        return gv::Value(std::make_shared<gv::GVGroupManager>());
+    });
+    loader.add("gvkit.GVDameReader", [] {
+        platform::require("gvkit.GVRequire");
+        return gv::Value(std::make_shared<gv::GVDameReader>());
+    });
     // Products, buying with credits, the social and game networks, rating and the install ping.
     loader.add("gvkit.GVProducts", [] { return gv::Value(gv::GVProducts::load()); });
     loader.add("gvkit.GVRemoteIAP", [] { return gv::Value(gv::GVRemoteIAP::load()); });
@@ -207,6 +256,50 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVFullAd", [] { return gv::Value(std::make_shared<gv::GVFullAd>()); });
     loader.add("gvkit.GVPromo", [] { return gv::Value(gv::GVPromo::load()); });
     loader.add("gvkit.GVAdsOverlay", [] { return gv::Value(std::make_shared<gv::GVAdsOverlay>()); });
+    // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
+    loader.add("gvkit.GVAchievementsManager",
+               [] { return gv::Value(gv::GVAchievementsManager::load()); });
+    loader.add("gvkit.GVAchievementsReporter",
+               [] { return gv::Value(gv::GVAchievementsReporter::load()); });
+    loader.add("gvkit.GVAchievementsDisplay", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVAchievementsDisplay>(
+            platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+            platform::requireAs<gv::GVTransitionImproved>("gvkit.GVTransitionImproved")));
+    });
+    // Input controls: the direction pad, touch and tilt controls, swipes and gestures.
+    loader.add("gvkit.GVDPad", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVMath");
+        return gv::Value(
+            std::make_shared<gv::GVDPad>(platform::requireAs<gv::GVUtil>("gvkit.GVUtil"),
+                                         platform::requireAs<gv::GVStyle>("gvkit.GVStyle"),
+                                         platform::requireAs<gv::GVTimer>("gvkit.GVTimer")));
+    });
+    loader.add("gvkit.GVTouchControl",
+               [] { return gv::Value(std::make_shared<gv::GVTouchControl>()); });
+    loader.add("gvkit.GVAccelerometerControl", [] {
+        platform::require("gvkit.GVTable");
+        return gv::Value(std::make_shared<gv::GVAccelerometerControl>());
+    });
+    loader.add("gvkit.GVSwipe", [] {
+        platform::require("gvkit.GVTable");
+        platform::require("gvkit.GVStateMachine");
+        return gv::Value(std::make_shared<gv::GVSwipe>());
+    });
+    loader.add("gvkit.GVGestureRecognizer",
+               [] { return gv::Value(std::make_shared<gv::GVGestureRecognizer>()); });
+    // Progression counters for games: time-refilled trials (and their first version), player
+    // level, lives and level lists.
+    loader.add("gvkit.GVTrialsManager", [] { return gv::Value(gv::GVTrialsManager::load()); });
+    loader.add("gvkit.old.GVTrialsManager-v1",
+               [] { return gv::Value(gv::GVTrialsManagerV1::load()); });
+    loader.add("gvkit.GVPlayerLevelManager",
+               [] { return gv::Value(gv::GVPlayerLevelManager::load()); });
+    loader.add("gvkit.GVGameLivesManager",
+               [] { return gv::Value(gv::GVGameLivesManager::load()); });
+    loader.add("gvkit.GVGameLevelsManager",
+               [] { return gv::Value(gv::GVGameLevelsManager::load()); });
     // The round of play and its best scores.
     loader.add("HighscoreManager", [] { return gv::Value(std::make_shared<HighscoreManager>()); });
     loader.add("Screens.ScreenGame.GameConfiguration",
@@ -217,6 +310,8 @@ void registerModules(platform::ModuleLoader& loader) {
     // The platform's widget library, served from the library's old folder as version "v1".
     loader.add("gvkit.old.widget-v1",
                [] { return gv::Value(std::make_shared<platform::WidgetLibrary>()); });
+    // Its plain name, for loads with no version pinned: the same library.
+    loader.add("widget", [&loader] { return loader.load("gvkit.old.widget-v1"); });
     // The game's scenes and their shared look.
     loader.add("Screens.Style", [] { return gv::Value(std::make_shared<Style>()); });
     loader.add("Screens.ScreenGame.Hud", [] { return Hud::load(); });

@@ -69,7 +69,8 @@ TEST_F(StartFixture, TheLibraryAndTheEntryModulePublishTheirGlobals) {
     start();
     for (const char* global :
          {"GVSettings", "GVSettingsFile", "GVCredits", "GVAudio", "GVLogger", "GVNotification",
-          "GVBackKeyListeners", "GVPush", "GVLocalNotifications", "captureBackKey", "analytics"}) {
+          "GVBackKeyListeners", "GVPush", "GVLocalNotifications", "captureBackKey", "analytics",
+          "GVStyle", "widget"}) {
         EXPECT_FALSE(gv::globals()->get(global).isNil()) << global;
     }
     EXPECT_EQ(gv::globals()->get("GVSettings"), gv::globals()->get("GVSettingsFile"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string_view>
 
@@ -194,17 +193,7 @@ TablePtr GVUtil::numberedImageNames(const std::string& format, double from, doub
     const NumberFormat checked = NumberFormat::check(format, kModule, "numberedImageNames");
     auto out = Table::make();
     for (double i = from; step > 0 ? i <= to : i >= to; i += step) {
-        char buffer[256];
-        // The format was checked above: one conversion, of the argument's type.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        if (checked.integer) {
-            std::snprintf(buffer, sizeof buffer, checked.format.c_str(), static_cast<long long>(i));
-        } else {
-            std::snprintf(buffer, sizeof buffer, checked.format.c_str(), i);
-        }
-#pragma GCC diagnostic pop
-        out->append(std::string(buffer));
+        out->append(checked.apply(i));
     }
     return out;
 }

@@ -14,6 +14,10 @@ struct NumberFormat {
 
     static NumberFormat check(const std::string& format, std::string_view module,
                               std::string_view operation);
+
+    // The formatted number. A whole-number conversion truncates toward zero (values beyond the
+    // range of a long long stop at its ends, NaN counts as 0).
+    std::string apply(double value) const;
 };
 
 }  // namespace gv

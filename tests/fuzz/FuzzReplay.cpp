@@ -7,11 +7,11 @@
 // The entry point is the libFuzzer one, so the same target source also builds as a fuzzer.
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-// The sanitizers' runtime is linked only into sanitized builds.
+// The sanitizers' death callback exists only in a build that links their runtime.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZORVANE_SANITIZED 1
@@ -30,11 +30,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define ZORVANE_SANITIZED 1
 #endif
-#if defined(ZORVANE_SANITIZED) && defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
+#ifdef ZORVANE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #define ZORVANE_HAS_SANITIZER_CALLBACK 1
-#endif
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -161,13 +159,14 @@ private:
 bool run(const Bytes& input, const std::string& name, double maxMs) {
     current = &input;
     currentName = name;
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not wall time: what an input costs, whatever else the machine is doing
+    // and however long the disk takes to sync.
+    const std::clock_t start = std::clock();
     LLVMFuzzerTestOneInput(input.data(), input.size());
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     if (ms > maxMs) {
-        std::fprintf(stderr, "fuzz replay: %s took %.0f ms (limit %.0f ms)\n", name.c_str(), ms,
-                     maxMs);
+        std::fprintf(stderr, "fuzz replay: %s took %.0f ms of processor time (limit %.0f ms)\n",
+                     name.c_str(), ms, maxMs);
         writeCurrent();
         return false;
     }

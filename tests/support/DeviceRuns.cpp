@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/Json.hpp"
 #include "platform/files/Files.hpp"
 
 namespace testing_support {
@@ -53,6 +54,12 @@ std::optional<std::string> DeviceRuns::document(const std::string& fileName) con
     const auto found = disk_.find(fileName);
     if (found == disk_.end()) return std::nullopt;
     return found->second;
+}
+
+gv::TablePtr DeviceRuns::recordOnDisk(const std::string& fileName) {
+    const auto text = platform::Files::readText(app().documentsDirectory() / fileName);
+    const auto decoded = text ? gv::json::decode(*text) : std::nullopt;
+    return decoded ? decoded->toTable() : nullptr;
 }
 
 void DeviceRuns::keepDisk() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Table.hpp"
 #include "support/TestApp.hpp"
 
 namespace testing_support {
@@ -39,6 +40,9 @@ public:
     void setWallClock(std::int64_t seconds);
     // The text of a document as the last ended run left it; nothing when it left no such file.
     std::optional<std::string> document(const std::string& fileName) const;
+    // The record a document of the running application holds on disk now; nothing when the
+    // file is missing or holds no JSON record.
+    gv::TablePtr recordOnDisk(const std::string& fileName);
 
 private:
     void keepDisk();

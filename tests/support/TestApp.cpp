@@ -15,6 +15,7 @@
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -70,6 +71,8 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
     runtime_->setService<platform::WebPopup>(std::make_shared<platform::RecordingWebPopup>());
     runtime_->setService<platform::WebViews>(std::make_shared<platform::RecordingWebViews>());
+    runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
+        *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
     platform::installDataModuleReader(*runtime_);
 }
 
@@ -117,6 +120,10 @@ platform::RecordingWebPopup& TestApp::webPopup() {
 }
 platform::RecordingWebViews& TestApp::webViews() {
     return recording<platform::RecordingWebViews, platform::WebViews>(*runtime_);
+}
+platform::RecordingAccelerometerSource& TestApp::accelerometer() {
+    return dynamic_cast<platform::RecordingAccelerometerSource&>(
+        runtime_->service<platform::Accelerometer>().source());
 }
 platform::RecordingAudioBackend& TestApp::audio() {
     return dynamic_cast<platform::RecordingAudioBackend&>(

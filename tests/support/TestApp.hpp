@@ -16,6 +16,7 @@ class RecordingAlerts;
 class RecordingLocalNotifications;
 class RecordingSystemServices;
 class RecordingAnalytics;
+class RecordingAccelerometerSource;
 class RecordingAudioBackend;
 class RecordingWebPopup;
 class RecordingWebViews;
@@ -62,6 +63,7 @@ public:
     platform::RecordingAudioBackend& audio();
     platform::RecordingWebPopup& webPopup();
     platform::RecordingWebViews& webViews();
+    platform::RecordingAccelerometerSource& accelerometer();
 
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.

@@ -12,6 +12,7 @@
 #include "platform/display/DataModules.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/files/Folders.hpp"
+#include "platform/input/Accelerometer.hpp"
 #include "platform/input/KeyInput.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/render/Renderer.hpp"
@@ -99,6 +100,8 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
     stage().setOutputSize(renderer_->width(), renderer_->height());
 
     runtime_->addFrameStep(FramePhase::Input, [this] { pumpEvents(); });
+    // After the pump in the input phase, so that a frame's sensor updates reach its reading.
+    runtime_->service<Accelerometer>();
     runtime_->addFrameStep(FramePhase::Draw, [this] {
         stage().draw(*renderer_);
         renderer_->present();
@@ -131,8 +134,10 @@ void Application::handleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat) break;
             const auto mods = event.key.keysym.mod;
+            // The modifiers as the latest key event left them (also for pushed events).
+            keyModifiers_ = {(mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0};
+            if (event.key.repeat) break;
             deliverKey(*runtime_,
                        KeyPress{event.type == SDL_KEYDOWN ? "down" : "up",
                                 keyNameForSdlKey(event.key.keysym.sym), (mods & KMOD_SHIFT) != 0,
@@ -140,6 +145,7 @@ void Application::handleEvent(const SDL_Event& event) {
             break;
         }
         default:
+            runtime_->service<Accelerometer>().handleSdlEvent(event);
             handlePointer(event);
             break;
     }
@@ -189,29 +195,36 @@ void Application::handlePointer(const SDL_Event& event) {
                 event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
             if (which == SDL_TOUCH_MOUSEID && touches.multitouch()) break;
             if (event.type == SDL_MOUSEMOTION) {
-                if (!mouseDown_) break;
-                const Point p = outputPoint(event.motion.x, event.motion.y);
-                touches.deliver(1, "moved", p.x, p.y, now);
+                pointer_.moved(touches, outputPoint(event.motion.x, event.motion.y), now);
                 break;
             }
             if (event.button.button != SDL_BUTTON_LEFT) break;
             const Point p = outputPoint(event.button.x, event.button.y);
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            touches.deliver(1, mouseDown_ ? "began" : "ended", p.x, p.y, now);
+            if (event.type == SDL_MOUSEBUTTONUP) {
+                pointer_.released(touches, p, now);
+                break;
+            }
+            int w = 1, h = 1;
+            SDL_GetWindowSize(renderer_->window(), &w, &h);
+            pointer_.pressed(touches, p, keyModifiers_, outputPoint(w / 2.0, h / 2.0), now);
             break;
         }
         case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const Point at = outputPoint(event.wheel.mouseX, event.wheel.mouseY);
+            pointer_.wheel(touches, at, notches, now);
             // {name = "mouseWheel", x, y, scrollX, scrollY}: the point under the mouse in
-            // content units and the turn in lines, positive away from the player.
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            const Point p = outputPoint(mx, my);
-            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            // content units and the turn in notches, positive away from the player. What
+            // scrolls (a web page) listens for it.
+            const int sideways =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.x : event.wheel.x;
             runtime_->events().dispatchEvent(gv::Table::of({{"name", "mouseWheel"},
-                                                            {"x", p.x},
-                                                            {"y", p.y},
-                                                            {"scrollX", flip * event.wheel.x},
-                                                            {"scrollY", flip * event.wheel.y}}));
+                                                            {"x", at.x},
+                                                            {"y", at.y},
+                                                            {"scrollX", sideways},
+                                                            {"scrollY", notches}}));
             break;
         }
         case SDL_FINGERDOWN:

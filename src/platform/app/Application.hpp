@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/Geometry.hpp"
+#include "platform/input/TwoFingerStandIn.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 union SDL_Event;
@@ -32,8 +33,10 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, char** argv, std::stri
 
 // The application: the runtime with its clock, the window (or a headless surface) with the
 // 480 x 320 stage letterboxed into it, input and the loop. The left mouse button is touch 1;
-// fingers are touches of their own while multi-touch is switched on. Keys arrive with their
-// names, Escape as "back". With a screenshot file, the last frame is written as PNG at exit.
+// fingers are touches of their own while multi-touch is switched on, and so are the desktop's
+// two-finger stand-ins (TwoFingerStandIn: Ctrl or Ctrl + Shift with a left drag, the wheel). Keys
+// arrive with their names, Escape as "back". With a screenshot file, the last frame is written as
+// PNG at exit.
 class Application {
 public:
     explicit Application(LaunchOptions options);
@@ -62,7 +65,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
     bool suspended_ = false;
-    bool mouseDown_ = false;
+    TwoFingerStandIn pointer_;
+    TwoFingerStandIn::Modifiers keyModifiers_;
 };
 
 }  // namespace platform

@@ -38,7 +38,19 @@ Json toJson(const Value& v, int depth) {
                 return array;
             }
             auto object = Json::object();
-            for (const auto& [key, value] : t.entries()) {
+            // Text keys of a table are all different, so they are appended without the map's
+            // search for an existing member, which would make large objects quadratic. A number
+            // key may share its text with a text key: those tables take the searching road.
+            bool textKeysOnly = true;
+            t.forEach([&](const Value& key, const Value&) { textKeysOnly &= key.isString(); });
+            auto& members =
+                static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+            if (textKeysOnly) members.reserve(t.size());
+            t.forEach([&](const Value& key, const Value& value) {
+                if (textKeysOnly) {
+                    members.emplace_back(key.asString(), toJson(value, depth + 1));
+                    return;
+                }
                 std::string name;
                 if (key.isString()) {
                     name = key.asString();
@@ -49,7 +61,7 @@ Json toJson(const Value& v, int depth) {
                                          key.kindName() + " as a key");
                 }
                 object[name] = toJson(value, depth + 1);
-            }
+            });
             return object;
         }
         case Value::Kind::Function:

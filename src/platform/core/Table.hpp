@@ -46,6 +46,16 @@ public:
     // A snapshot of every entry in iteration order; safe against changes while it is walked.
     std::vector<Entry> entries() const;
     std::vector<Value> keys() const;
+    // Calls visit(key, value) for every entry in iteration order, without a snapshot: the visitor
+    // must not change the table (walk entries() for that).
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (std::size_t k = 0; k < list_.size(); ++k)
+            visit(Value(static_cast<double>(k + 1)), list_[k]);
+        for (const auto& s : slots_) {
+            if (s.alive) visit(s.key, s.value);
+        }
+    }
 
     // Typed reads: absent when the key is missing or holds another kind.
     std::optional<double> number(const Value& key) const { return get(key).toNumber(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Errors.hpp"
+#include "platform/core/EventListener.hpp"
 #include "platform/display/DrawContext.hpp"
 #include "platform/display/Group.hpp"
 
@@ -129,10 +130,11 @@ std::optional<Point> DisplayObject::contentToLocal(Point content) const {
     return inverse->apply(content);
 }
 
-void DisplayObject::markRemoved() {
+void DisplayObject::markRemoved(std::vector<std::shared_ptr<DisplayObject>>& finalizing) {
+    if (!removed_ && hasEventListener("finalize")) finalizing.push_back(sharedFromThis());
     removed_ = true;
     if (group_) {
-        for (const auto& child : group_->children()) child->markRemoved();
+        for (const auto& child : group_->children()) child->markRemoved(finalizing);
     }
 }
 
@@ -140,7 +142,10 @@ void DisplayObject::removeSelf() {
     // Keep this object alive until the end of the call: the parent may hold the last reference.
     const auto self = weak_from_this().lock();
     if (auto p = parent()) p->remove(*this);
-    markRemoved();
+    // The whole subtree is marked before anyone hears of it, so listeners may change the tree.
+    std::vector<std::shared_ptr<DisplayObject>> finalizing;
+    markRemoved(finalizing);
+    for (const auto& object : finalizing) object->dispatchEvent(gv::makeEvent("finalize"));
 }
 
 void DisplayObject::toFront() {

@@ -88,7 +88,12 @@ public:
 
     // Keeps the object where it is and re-expresses x and y at the new anchor. Shapes, images and
     // texts keep the anchor when their size changes; a group keeps the point it had when set.
-    void setReferencePoint(ReferencePoint point);
+    // Objects that remember their reference point for later (auto-aligned texts) override it.
+    virtual void setReferencePoint(ReferencePoint point);
+    // The anchor kept through size changes, absent for groups and while none was set.
+    std::optional<ReferencePoint> keptAnchor() const {
+        return keepsAnchorOnResize() ? anchor_ : std::nullopt;
+    }
     // The reference point as an offset in the object's own frame (xReference, yReference).
     Point referenceOffset() const;
     void setReferenceOffset(Point offset);
@@ -107,6 +112,8 @@ public:
 
     std::shared_ptr<Group> parent() const { return parent_.lock(); }
     // Takes the object out of its parent; it and its descendants count as removed from then on.
+    // Each of them that listens for "finalize" then hears {name = "finalize", target}, once
+    // for each time it is removed.
     void removeSelf();
     bool isRemoved() const override { return removed_; }
     // Moves the object to the top (or bottom) of its parent's children.
@@ -181,7 +188,7 @@ protected:
 
 private:
     friend class Group;
-    void markRemoved();
+    void markRemoved(std::vector<std::shared_ptr<DisplayObject>>& finalizing);
 
     std::weak_ptr<Group> parent_;
     const Group* group_ = nullptr;

@@ -33,7 +33,8 @@ public:
     static std::shared_ptr<Text> create(TextOptions options);
 
     const std::string& text() const { return options_.text; }
-    void setText(const std::string& text);
+    // Texts that keep more than their anchor through a change (auto-aligned texts) override it.
+    virtual void setText(const std::string& text);
     const std::string& font() const { return options_.font; }
     void setFont(const std::string& font);
     double fontSize() const { return options_.fontSize; }

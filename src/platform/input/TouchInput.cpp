@@ -142,6 +142,7 @@ bool TouchInput::deliver(int id, const std::string& phase, double x, double y, d
         handled = focused->dispatchEvent(event);
     }
     if (!handled) handled = propagate(event, "touch", focused.get());
+    notifyObservers(event);
 
     if (phase == "ended" || phase == "cancelled") {
         // The touch may have been replaced by a listener; look it up again.
@@ -153,6 +154,26 @@ bool TouchInput::deliver(int id, const std::string& phase, double x, double y, d
         }
     }
     return handled;
+}
+
+int TouchInput::addObserver(Observer observer) {
+    const int id = nextObserverId_++;
+    observers_.emplace_back(id, std::make_shared<Observer>(std::move(observer)));
+    return id;
+}
+
+void TouchInput::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TouchInput::notifyObservers(const gv::TablePtr& event) {
+    // A snapshot: observers may come and go while they are told; one removed meanwhile is skipped.
+    std::vector<std::pair<int, std::weak_ptr<Observer>>> snapshot;
+    snapshot.reserve(observers_.size());
+    for (const auto& [id, observer] : observers_) snapshot.emplace_back(id, observer);
+    for (const auto& [id, weak] : snapshot) {
+        if (const auto observer = weak.lock()) (*observer)(event);
+    }
 }
 
 void TouchInput::sendTap(const Touch& touch) {

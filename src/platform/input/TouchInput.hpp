@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,12 @@ class Runtime;
 // are shown or hit-testable; a masked object is hit only where its mask shows it. When the focus of
 // a touch moves to another object, the previous one receives that touch with phase "cancelled".
 // A touch's focus ends with the touch. A short touch that ends near where it began is also a "tap"
-// {name = "tap", numTaps, x, y, time}, delivered the same way without focus.
+// {name = "tap", numTaps, x, y, time}, delivered the same way without focus. Observers see every
+// touch event after its delivery, whatever handled it.
 class TouchInput {
 public:
+    using Observer = std::function<void(const gv::TablePtr& event)>;
+
     static constexpr double kTapMaxMs = 500;
     static constexpr double kTapMaxDistance = 10;
     static constexpr double kMultiTapMs = 350;
@@ -56,6 +60,12 @@ public:
     bool isBlocked() const { return blocked_ > 0; }
     std::size_t activeTouches() const { return touches_.size(); }
 
+    // Adds an observer of every delivered touch event; returns its id for removeObserver. An
+    // observer added or removed while an event is observed takes effect from the next event.
+    int addObserver(Observer observer);
+    void removeObserver(int id);
+    std::size_t observerCount() const { return observers_.size(); }
+
 private:
     struct Touch {
         double xStart = 0, yStart = 0, startTime = 0;
@@ -72,6 +82,7 @@ private:
                    const DisplayObject* skip);
     bool offerToNativeLayer(const gv::TablePtr& event, const std::string& listenerName);
     void sendTap(const Touch& touch);
+    void notifyObservers(const gv::TablePtr& event);
     DisplayObjectPtr focusOf(const Touch& touch) const;
 
     Runtime& runtime_;
@@ -80,6 +91,8 @@ private:
     std::map<int, Touch> touches_;
     std::weak_ptr<DisplayObject> focusAll_;
     Tap lastTap_;
+    std::vector<std::pair<int, std::shared_ptr<Observer>>> observers_;
+    int nextObserverId_ = 1;
     bool multitouch_ = false;
     int blocked_ = 0;
 };

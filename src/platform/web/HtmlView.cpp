@@ -299,6 +299,11 @@ bool HtmlView::onTouch(const gv::TablePtr& event) {
     const Point content{event->numberOr("x", 0), event->numberOr("y", 0)};
     auto& touches = Runtime::current().service<Stage>().touches();
     if (phase == "began") {
+        // A second finger makes it a gesture, never a tap; the first finger keeps scrolling.
+        if (drag_ && drag_->id != id) {
+            drag_->dragging = true;
+            return true;
+        }
         drag_ = Drag{id, content.y, scrollY_, false};
         touches.setFocus(sharedFromThis(), id);
         return true;

@@ -145,6 +145,42 @@ TEST(DisplayObject, RemovalMarksTheSubtreeAndFreesWhatNobodyHolds) {
     EXPECT_EQ(kept->parent(), nullptr);  // its group has gone
 }
 
+TEST(DisplayObject, ARemovedSubtreeHearsFinalizeOnceAllOfItIsMarked) {
+    TestApp app;
+    auto outer = display::newGroup();
+    auto inner = display::newGroup(outer);
+    auto leaf = display::newRect(inner, 0, 0, 1, 1);
+    auto sibling = display::newRect(outer, 0, 0, 1, 1);
+    std::vector<std::string> heard;
+    auto listen = [&heard](const DisplayObjectPtr& object, const std::string& name,
+                           std::function<void()> then = {}) {
+        object->addEventListener(
+            "finalize", gv::makeProcedure([&heard, name, then,
+                                           object = std::weak_ptr(object)](const gv::Args& args) {
+                const auto event = gv::arg(args, 0).asTable();
+                const auto target = event->get("target").toObject<DisplayObject>();
+                heard.push_back(name + (target == object.lock() ? "" : " (other target)") +
+                                (target && target->isRemoved() ? "" : " (not marked)"));
+                if (then) then();
+            }));
+    };
+    // The first to hear it takes a sibling out; everyone is already marked by then.
+    listen(inner, "inner", [&sibling] { sibling->removeSelf(); });
+    listen(leaf, "leaf");
+    listen(sibling, "sibling");
+    outer->removeSelf();
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner", "leaf", "sibling"}));
+    // Moving between groups is no removal.
+    auto other = display::newGroup();
+    listen(other, "other");
+    display::newGroup()->insert(other);
+    EXPECT_EQ(heard.size(), 3u);
+    // Removing what is already removed is heard no more.
+    outer->removeSelf();
+    leaf->removeSelf();
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 TEST(DisplayObject, FunctionAndObjectListenersAreListedApartAndAllHear) {
     TestApp app;
     auto rect = display::newRect(nullptr, 0, 0, 1, 1);

@@ -247,3 +247,45 @@ TEST(Keys, EveryListenerHearsAndAnyOneHandles) {
     EXPECT_EQ(names, (std::vector<std::string>{"down back", "up a"}));
     EXPECT_EQ(journal.lines.size(), 2u);
 }
+
+TEST(TouchInput, ObserversSeeEveryTouchWhateverHandledIt) {
+    TestApp app;
+    auto& touches = app.stage().touches();
+    touches.setMultitouch(true);
+    Journal journal;
+    journal.listened(nullptr, "button", 0, 0, true);
+    app.runtime().events().addEventListener("touch", journal.listener("runtime"));
+    std::vector<std::string> seen;
+    const int observer = touches.addObserver([&seen](const gv::TablePtr& event) {
+        seen.push_back(gv::formatNumber(event->numberOr("id", 0)) + " " +
+                       event->stringOr("phase", ""));
+    });
+    app.touch(1, "began", 50, 50);    // the button handles it
+    app.touch(2, "began", 300, 300);  // nothing does
+    app.touch(1, "ended", 50, 50);
+    app.touch(2, "cancelled", 300, 300);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 began", "2 began", "1 ended", "2 cancelled"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"button began", "runtime began",
+                                                       "button ended", "runtime cancelled"}));
+    touches.removeObserver(observer);
+    app.touch(3, "began", 300, 300);
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(touches.observerCount(), 0u);
+}
+
+TEST(TouchInput, AnObserverMayComeAndGoWhileItIsTold) {
+    TestApp app;
+    auto& touches = app.stage().touches();
+    std::vector<std::string> seen;
+    int first = 0;
+    first = touches.addObserver([&](const gv::TablePtr& event) {
+        seen.push_back("first " + event->stringOr("phase", ""));
+        touches.removeObserver(first);
+        touches.addObserver([&seen](const gv::TablePtr& e) {
+            seen.push_back("second " + e->stringOr("phase", ""));
+        });
+    });
+    app.touch(1, "began", 10, 10);
+    app.touch(1, "ended", 10, 10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first began", "second ended"}));
+}

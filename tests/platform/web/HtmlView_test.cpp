@@ -123,10 +123,15 @@ TEST_F(ViewFixture, ATappedLinkGoesToTheListenerResolvedAgainstThePageAddress) {
     EXPECT_TRUE(app.tap(40, 120));
     EXPECT_EQ(links, (std::vector<std::string>{platform::fileUrlOf(base / "next.html") + "?x=1",
                                                "https://example.org/offer"}));
-    // A drag that starts on a link is no tap.
+    // A drag that starts on a link is no tap, nor is a touch that a second finger joins.
     app.touch(1, "began", 40, 40);
     app.touch(1, "moved", 40, 70);
     app.touch(1, "ended", 40, 70);
+    app.stage().touches().setMultitouch(true);
+    app.touch(1, "began", 40, 40);
+    app.touch(2, "began", 60, 40);
+    app.touch(1, "ended", 40, 40);
+    app.touch(2, "ended", 60, 40);
     EXPECT_EQ(links.size(), 2u);
 }
 
