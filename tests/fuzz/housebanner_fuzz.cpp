@@ -5,26 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "PrintableLine.hpp"
 #include "gvkit/HouseBannerDocument.hpp"
-
-namespace {
-
-bool printable(const std::string& line) {
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto reading = gv::readHouseBanners(text);
     if (!reading.banners && reading.messages.empty()) std::abort();
     for (const auto& line : reading.messages) {
-        if (!line.starts_with("WARNING: Fullbanner") || !printable(line)) std::abort();
+        if (!line.starts_with("WARNING: Fullbanner") || !fuzz_checks::printable(line)) std::abort();
     }
     if (!reading.banners) return 0;
     for (const auto& banner : *reading.banners) {

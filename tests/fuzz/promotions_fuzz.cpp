@@ -6,17 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "PrintableLine.hpp"
 #include "gvkit/PromotionsDocument.hpp"
 
 namespace {
-
-bool printable(const std::string& line) {
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f) return false;
-    }
-    return true;
-}
 
 bool knownCredit(const std::string& name) {
     return name == "kCreditCoins" || name == "kCreditMarker";
@@ -42,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reading = gv::readPromotions(text, knownCredit);
     if (!reading.promotions && reading.messages.empty()) std::abort();
     for (const auto& line : reading.messages) {
-        if (!line.starts_with("GVPromo :: ") || !printable(line)) std::abort();
+        if (!line.starts_with("GVPromo :: ") || !fuzz_checks::printable(line)) std::abort();
     }
     if (!reading.promotions) return 0;
     for (const auto& [event, offer] : *reading.promotions) {
