@@ -1,8 +1,8 @@
 #include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
 
+#include "gvkit/CloseButton.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVTimer.hpp"
-#include "gvkit/GVUI.hpp"
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
@@ -23,18 +23,6 @@ std::optional<std::string> parameterText(const Value& value) {
     if (value.isString()) return value.asString();
     if (value.isNumber()) return formatNumber(value.asNumber());
     return std::nullopt;
-}
-
-void swallowTouches(const platform::DisplayObjectPtr& object) {
-    object->setHitTestable(true);
-    const auto swallow = makeFunction([](const Args&) { return Value(true); });
-    object->addEventListener("touch", Value(swallow));
-    object->addEventListener("tap", Value(swallow));
-}
-
-std::string libraryAssets() {
-    const auto config = globalTable("configGV");
-    return config ? config->stringOr("libAssetsFolder", "") : std::string();
 }
 
 }  // namespace
@@ -141,20 +129,9 @@ void GVInterstitialHTML::display() {
 
     const std::weak_ptr<GVInterstitialHTML> weak =
         std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
-    const std::string image = libraryAssets() + "GVClose_button.png";
-    auto options = Table::of({{"defaultSrc", image},
-                              {"defaultX", kCloseButtonSize},
-                              {"defaultY", kCloseButtonSize},
-                              {"overSrc", image},
-                              {"overX", kCloseButtonSize},
-                              {"overY", kCloseButtonSize},
-                              {"id", "closeBtn"},
-                              {"emboss", true}});
-    options->set("onRelease", makeFunction([weak](const Args&) {
-                     if (auto self = weak.lock()) self->close(false);
-                     return Value(true);
-                 }));
-    auto button = GVUI::newButton(options);
+    auto button = newCloseButton([weak] {
+        if (auto self = weak.lock()) self->close(false);
+    });
     layer_->insert(button);
     button->setPosition(left + width - kCloseButtonSize / 2, top + kCloseButtonSize / 2);
 
@@ -221,18 +198,21 @@ void GVInterstitialHTML::openFull(const platform::Bounds& frame) {
     const auto& folders = platform::Runtime::current().service<platform::Folders>();
     auto options =
         Table::of({{"baseUrl", folders.temporaryDirectory().string()}, {"hasBackground", true}});
-    options->set("urlRequest", makeFunction([](const Args& args) {
-                     const auto event = arg(args, 0).toTable();
-                     const std::string url = event ? event->stringOr("url", "") : "";
-                     if (url.starts_with("file://")) return Value(true);
-                     const auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
-                     if (timers) {
-                         timers->performWithDelay(kLinkDelayMs, Value(makeProcedure([url](const Args&) {
-                             platform::Runtime::current().service<platform::SystemServices>().openURL(url);
-                         })));
-                     }
-                     return Value(false);
-                 }));
+    options->set(
+        "urlRequest", makeFunction([](const Args& args) {
+            const auto event = arg(args, 0).toTable();
+            const std::string url = event ? event->stringOr("url", "") : "";
+            if (url.starts_with("file://")) return Value(true);
+            const auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
+            if (timers) {
+                timers->performWithDelay(
+                    kLinkDelayMs, Value(makeProcedure([url](const Args&) {
+                        platform::Runtime::current().service<platform::SystemServices>().openURL(
+                            url);
+                    })));
+            }
+            return Value(false);
+        }));
     platform::nativeGlobal()
         ->get("showWebPopup")
         .call({frame.xMin, frame.yMin, frame.width(), frame.height(), kPageFile, options});
