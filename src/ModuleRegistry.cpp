@@ -30,9 +30,6 @@
 #include "gvkit/GVAds/GVBanner.hpp"
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
 #include "gvkit/GVAdsOverlay.hpp"
-#include "gvkit/GVFullAd.hpp"
-#include "gvkit/GVMoreGames.hpp"
-#include "gvkit/GVPromo.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAudio.hpp"
 #include "gvkit/GVBackKeyListeners.hpp"
@@ -48,6 +45,7 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVFullAd.hpp"
 #include "gvkit/GVGameLevelsManager.hpp"
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
@@ -64,6 +62,7 @@
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVMoreGames.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVFBInstall.hpp"
 #include "gvkit/GVNatives/GVGooglePlus.hpp"
@@ -73,6 +72,7 @@
 #include "gvkit/GVPausableTimer.hpp"
 #include "gvkit/GVPlayerLevelManager.hpp"
 #include "gvkit/GVProducts.hpp"
+#include "gvkit/GVPromo.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVRadioButtons.hpp"
 #include "gvkit/GVRating.hpp"
@@ -255,7 +255,8 @@ void registerModules(platform::ModuleLoader& loader) {
     loader.add("gvkit.GVMoreGames", [] { return gv::Value(gv::GVMoreGames::load()); });
     loader.add("gvkit.GVFullAd", [] { return gv::Value(std::make_shared<gv::GVFullAd>()); });
     loader.add("gvkit.GVPromo", [] { return gv::Value(gv::GVPromo::load()); });
-    loader.add("gvkit.GVAdsOverlay", [] { return gv::Value(std::make_shared<gv::GVAdsOverlay>()); });
+    loader.add("gvkit.GVAdsOverlay",
+               [] { return gv::Value(std::make_shared<gv::GVAdsOverlay>()); });
     // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
     loader.add("gvkit.GVAchievementsManager",
                [] { return gv::Value(gv::GVAchievementsManager::load()); });

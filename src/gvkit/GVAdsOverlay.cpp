@@ -36,10 +36,9 @@ void GVAdsOverlay::sceneEvent(const TablePtr& event) {
         create();
     } else if (name == "show" && event->get("phase") == Value("did")) {
         if (const auto ads = global<GVAds>("GVAds")) {
-            ads->showFullWebView(Table::of({{"frame", Table::of({{"x", 0},
-                                                                  {"y", 0},
-                                                                  {"width", kAdSize},
-                                                                  {"height", kAdSize}})}}));
+            ads->showFullWebView(Table::of(
+                {{"frame",
+                  Table::of({{"x", 0}, {"y", 0}, {"width", kAdSize}, {"height", kAdSize}})}}));
         }
     } else if (name == "destroy") {
         closeButton_.reset();

@@ -164,8 +164,8 @@ void GVFullAd::showFullAd() {
         closeImage_->addEventListener("touch", Value(closeTouch_));
     }
 
-    const auto base = usingDefault_ ? platform::Folders::Base::Resource
-                                    : platform::Folders::Base::Temporary;
+    const auto base =
+        usingDefault_ ? platform::Folders::Base::Resource : platform::Folders::Base::Temporary;
     picture_ =
         platform::display::newImageRect(layer_, banner_->img, kBannerSize, kBannerSize, base);
     if (picture_) {
@@ -179,8 +179,7 @@ void GVFullAd::showFullAd() {
             return Value(true);
         });
         picture_->addEventListener("touch", Value(pictureTouch_));
-        picture_->setPosition(globalNumber("centerX", left + width / 2),
-                              bottom + kBannerSize / 2);
+        picture_->setPosition(globalNumber("centerX", left + width / 2), bottom + kBannerSize / 2);
     }
 
     GVAnalytics::logEvent("fullbanner-impression");
@@ -190,7 +189,7 @@ void GVFullAd::showFullAd() {
         rise.properties = {{"y", globalNumber("centerY", top + height / 2)}};
         rise.time = kRiseMs;
         platform::Runtime::current().service<platform::TweenService>().to(picture_,
-                                                                           std::move(rise));
+                                                                          std::move(rise));
     }
 }
 

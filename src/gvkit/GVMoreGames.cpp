@@ -134,15 +134,14 @@ void GVMoreGames::build(const std::string& address) {
         const auto event = arg(args, 0).toTable();
         return Value(!self || !event || self->urlRequest(event));
     });
-    if (webView_) webView_->addEventListener(platform::WebView::kRequestEvent,
-                                             Value(requestListener_));
+    if (webView_)
+        webView_->addEventListener(platform::WebView::kRequestEvent, Value(requestListener_));
 
     closeButton_ = newCloseButton([weak] {
         if (auto self = weak.lock()) self->close();
     });
     page_->insert(closeButton_);
-    closeButton_->setPosition(right - closeButton_->width() / 2,
-                              top + closeButton_->height() / 2);
+    closeButton_->setPosition(right - closeButton_->width() / 2, top + closeButton_->height() / 2);
 
     if (webView_) webView_->request(address);
 }

@@ -24,8 +24,9 @@ bool isConfiguredCredit(const std::string& name) {
 
 std::shared_ptr<GVPromo> GVPromo::load() {
     requireLibraryModule("GVProducts");
-    auto module = std::make_shared<GVPromo>(requireLibraryModule("GVShop").toObject<GVShop>(),
-                                            requireLibraryModule("GVTableToFile").toObject<GVTableToFile>());
+    auto module =
+        std::make_shared<GVPromo>(requireLibraryModule("GVShop").toObject<GVShop>(),
+                                  requireLibraryModule("GVTableToFile").toObject<GVTableToFile>());
     setGlobal("GVPromo", module);
     const std::weak_ptr<GVPromo> weak = module;
     module->resumeListener_ = makeFunction([weak](const Args& args) {
@@ -100,8 +101,8 @@ TablePtr GVPromo::counts() {
     if (stored == Value(false)) return Table::make();
     if (const auto table = stored.toTable()) return table;
     const auto aside = files_->keepAside(kCountsFile);
-    platform::print(std::string("GVPromo :: Warning :: ") + kCountsFile +
-                    " could not be read" + (aside ? "; it is kept as " + *aside : "") +
+    platform::print(std::string("GVPromo :: Warning :: ") + kCountsFile + " could not be read" +
+                    (aside ? "; it is kept as " + *aside : "") +
                     " and the offers are counted again");
     return Table::make();
 }

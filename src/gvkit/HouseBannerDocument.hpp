@@ -11,8 +11,8 @@ namespace gv {
 struct HouseBanner {
     // The document's key, which names the cached picture (name + ".jpg"): a plain file name.
     std::string name;
-    std::vector<std::string> apps;  // the applications that show it
-    std::string img;                // the picture's address
+    std::vector<std::string> apps;   // the applications that show it
+    std::string img;                 // the picture's address
     std::optional<std::string> url;  // opened on a tap
     bool purge = false;              // `purge` is the text "true": always download again
 };

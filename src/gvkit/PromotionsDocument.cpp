@@ -18,8 +18,9 @@ bool isList(const TablePtr& table) {
 }
 
 // Why a credit list of a product record cannot be bought with, nothing when it can.
-std::optional<std::string> creditListProblem(const Value& list, const char* member,
-                                             const std::function<bool(const std::string&)>& isCredit) {
+std::optional<std::string> creditListProblem(
+    const Value& list, const char* member,
+    const std::function<bool(const std::string&)>& isCredit) {
     if (list.isNil()) return std::nullopt;
     const auto entries = list.toTable();
     if (!isList(entries)) return std::string(member) + " is not a list";

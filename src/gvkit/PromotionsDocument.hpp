@@ -17,7 +17,7 @@ struct PromotionEntry {
     // record {name, purchaseCredits, chargeCredits, consumable} whose credit lists are sound.
     Value product;
     std::string alertText;
-    std::string id;  // the key its shows are counted under
+    std::string id;    // the key its shows are counted under
     double limit = 1;  // negative: no limit
     std::string acceptButton = "Yes!";
     std::string refuseButton = "No, thanks.";

@@ -53,9 +53,8 @@ struct OverlayFixture : ::testing::Test {
                        "<html><body style='margin:0; background:#f0c020'><h1 style='margin:0; "
                        "padding:20px; color:#202020'>Zorvane! Gold</h1></body></html>",
                        "text/html"});
-        app.runtime().modules().add("Under", [this] {
-            return Value(std::make_shared<UnderScene>(journal));
-        });
+        app.runtime().modules().add(
+            "Under", [this] { return Value(std::make_shared<UnderScene>(journal)); });
         platform::require("gvkit.GVScreenDimensions");
         platform::require("gvkit.GVTimer");
         ads = platform::requireAs<gv::GVAds>("gvkit.GVAds");
@@ -149,8 +148,8 @@ TEST(GVAdsFullWebView, TheFullWebAdIsTheCachedPageOrAFreshOneAndHideFullStopsBot
     entry.networkParams = Table::of({{"requestUrl", server.url("/full.html")}});
     ads->interstitials().addNetwork(entry);
     auto& http = app.runtime().service<platform::HttpClient>();
-    const auto frame = Table::of(
-        {{"frame", Table::of({{"x", 10}, {"y", 20}, {"width", 200}, {"height", 100}})}});
+    const auto frame =
+        Table::of({{"frame", Table::of({{"x", 10}, {"y", 20}, {"width", 200}, {"height", 100}})}});
 
     // A fresh page, hidden before it arrives: nothing opens.
     server.hold("/full.html");
@@ -191,9 +190,7 @@ TEST_F(OverlayFixture, ThePictureOfTheOverlay) {
         std::make_shared<platform::DesktopWebPopup>(app.runtime()));
     addFullWebAdNetwork();
     showOverlay();
-    app.runUntil([&] {
-        return !app.runtime().service<platform::HttpClient>().pendingCount();
-    });
+    app.runUntil([&] { return !app.runtime().service<platform::HttpClient>().pendingCount(); });
     app.advance(100);
     app.writeFrame("ads-overlay.png");
     const auto ad = app.pixelAt(300, 250);

@@ -46,11 +46,12 @@ struct FullAdFixture : ::testing::Test {
         gv::setGlobal("configGV", Table::of({{"libPath", "gvkit."},
                                              {"libAssetsFolder", "gvkit/GVAssets/"},
                                              {"androidBundle", kBundle}}));
-        gv::setGlobal("configGVFullAd",
-                      Table::of({{"androidDefault", Table::of({{"img", "android-banner.png"},
-                                                               {"url", "https://android.example/"}})},
-                                 {"iosDefault", Table::of({{"img", "ios-banner.png"},
-                                                           {"url", "https://ios.example/"}})}}));
+        gv::setGlobal(
+            "configGVFullAd",
+            Table::of({{"androidDefault", Table::of({{"img", "android-banner.png"},
+                                                     {"url", "https://android.example/"}})},
+                       {"iosDefault",
+                        Table::of({{"img", "ios-banner.png"}, {"url", "https://ios.example/"}})}}));
         platform::require("gvkit.GVScreenDimensions");
         platform::require("gvkit.GVAnalytics");
         app.runtime().service<platform::Analytics>().init("key");
@@ -190,9 +191,8 @@ TEST_F(FullAdFixture, EveryFailureFallsBackToTheDefaultWithItsLine) {
 
 TEST_F(FullAdFixture, BannerNamesThatAreNoPlainFileNamesAreSkipped) {
     const std::string bundle = "\"" + std::string(kBundle) + "\"";
-    const std::string unsafe[] = {"",       "/",      "\\\\",      "..",
-                                  "../up",  "a/b",    "a\\u0000b", ".hidden",
-                                  std::string(65, 'n')};
+    const std::string unsafe[] = {
+        "", "/", "\\\\", "..", "../up", "a/b", "a\\u0000b", ".hidden", std::string(65, 'n')};
     std::string document = "{";
     for (const auto& name : unsafe) document += entry(name, bundle) + ", ";
     document += entry(std::string(64, 'n'), bundle) + "}";

@@ -11,16 +11,16 @@
 #include "gvkit/GVUI.hpp"
 #include "gvkit/TextLabel.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Fixtures.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/SystemServices.hpp"
-#include "platform/web/WebView.hpp"
-#include "platform/files/Files.hpp"
 #include "platform/web/DesktopWebView.hpp"
-#include "platform/display/Fixtures.hpp"
+#include "platform/web/WebView.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/TestApp.hpp"
 
@@ -278,14 +278,15 @@ struct MoreGamesPictureFixture : ::testing::Test {
             std::make_shared<platform::DesktopWebViews>(app.runtime()));
         fixtures::writePng(app.temporaryDirectory() / "icon.png", 57, 57,
                            fixtures::solid(230, 40, 40));
-        server.answer("/icons/1.png",
-                      {200, *platform::Files::readText(app.temporaryDirectory() / "icon.png"),
-                       "image/png"});
+        server.answer(
+            "/icons/1.png",
+            {200, *platform::Files::readText(app.temporaryDirectory() / "icon.png"), "image/png"});
         std::string games;
         for (int i = 1; i <= 12; ++i) {
             games += "<div class='game'><img src='/icons/1.png' width='57' height='57'><h2>Game " +
-                     std::to_string(i) + "</h2><p>Tap the prisoners before the clock runs out."
-                                         "</p></div>";
+                     std::to_string(i) +
+                     "</h2><p>Tap the prisoners before the clock runs out."
+                     "</p></div>";
         }
         server.answer("/games/",
                       {200,
@@ -299,7 +300,8 @@ struct MoreGamesPictureFixture : ::testing::Test {
         gv::setGlobal("configGV",
                       Table::of({{"libPath", "gvkit."}, {"libAssetsFolder", "gvkit/GVAssets/"}}));
         gv::setGlobal("configGVCredits", Table::of({{"kCreditNoAds", 0}}));
-        gv::setGlobal("configGVMoreGames", Table::of({{"url", server.url("/games/?from=zorvane")}}));
+        gv::setGlobal("configGVMoreGames",
+                      Table::of({{"url", server.url("/games/?from=zorvane")}}));
         gv::setGlobal("GVStore", Table::of({{"google", true}}));
         platform::require("gvkit.GVScreenDimensions");
         platform::require("gvkit.GVTimer");
@@ -326,7 +328,8 @@ TEST_F(MoreGamesPictureFixture, ThePageFromTheServerShowsUnderTheBandAndScrolls)
     moreGames->open();
     const auto view = std::dynamic_pointer_cast<platform::DesktopWebView>(moreGames->webView());
     ASSERT_TRUE(view);
-    ASSERT_TRUE(app.runUntil([&] { return view->page()->hasPage() && !view->page()->isLoading(); }));
+    ASSERT_TRUE(
+        app.runUntil([&] { return view->page()->hasPage() && !view->page()->isLoading(); }));
     app.writeFrame("more-games-page.png");
 
     EXPECT_TRUE(near(at(10, 10), 45, 45, 45)) << "the grey band";

@@ -47,11 +47,11 @@ struct PromoDevice {
         gv::setGlobal("GVStore", Table::of({{"google", true}}));
         gv::setGlobal("configGV", Table::of({{"libPath", "gvkit."}}));
         gv::setGlobal("configGVCredits", Table::of({{kCoins, startingCoins}, {kMarker, 0}}));
-        gv::setGlobal("configGVProducts",
-                      Table::of({{"kProductMarker",
-                                  Table::of({{"purchaseCredits", credits(kMarker, 3)},
-                                             {"chargeCredits", credits(kCoins, 100)},
-                                             {"consumable", true}})}}));
+        gv::setGlobal(
+            "configGVProducts",
+            Table::of({{"kProductMarker", Table::of({{"purchaseCredits", credits(kMarker, 3)},
+                                                     {"chargeCredits", credits(kCoins, 100)},
+                                                     {"consumable", true}})}}));
         gv::setGlobal("configGVPromo", Table::of({{"url", server.url("/promotions.json")}}));
         platform::require("gvkit.GVShop");
         didNotBuy = gv::makeFunction([this](const gv::Args&) {
@@ -83,7 +83,8 @@ struct PromoDevice {
     std::shared_ptr<GVPromo> promo() { return platform::requireAs<GVPromo>("gvkit.GVPromo"); }
     std::size_t offersShown() {
         std::size_t n = 0;
-        for (const auto& shown : app().alerts().shown()) n += shown.alert.title == "Special Offer" ? 1u : 0u;
+        for (const auto& shown : app().alerts().shown())
+            n += shown.alert.title == "Special Offer" ? 1u : 0u;
         return n;
     }
     double balance(const char* credit) {
@@ -204,8 +205,7 @@ TEST(GVPromo, OffersThatCannotBeShownOrBoughtAreSkippedWithAWarning) {
     };
     const Case cases[] = {
         {"not an object", R"("InitPromotion": [1, 2])", "it is not an object"},
-        {"no text", R"("InitPromotion": {"alertText": 5, "id": "x"})",
-         "it has no text alertText"},
+        {"no text", R"("InitPromotion": {"alertText": 5, "id": "x"})", "it has no text alertText"},
         {"no id", R"("InitPromotion": {"alertText": "t", "id": 7})", "it has no text id"},
         {"a credit list that is no list",
          R"("InitPromotion": {"alertText": "t", "id": "x", "product": {"name": "p",
@@ -258,7 +258,8 @@ TEST(GVPromo, AnUnreadableCountsFileIsKeptAsideAndCountingStartsAgain) {
     platform::require("gvkit.GVPromo");
     device.settle();
     EXPECT_EQ(device.offersShown(), 1u);
-    EXPECT_TRUE(device.app().printedContaining("GVPromo :: Warning :: GVPromo.json could not be read"));
+    EXPECT_TRUE(
+        device.app().printedContaining("GVPromo :: Warning :: GVPromo.json could not be read"));
     EXPECT_EQ(platform::Files::readText(device.app().documentsDirectory() / "GVPromo.json.corrupt"),
               "{\"markers\": {\"showC");
     EXPECT_EQ(device.promo()->showCount("markers"), 1);

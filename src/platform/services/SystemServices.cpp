@@ -67,7 +67,8 @@ std::optional<std::string> SystemServices::storeWebPage(std::string_view url,
         // The application's host is replaced by the store's web host; the path stays.
         const std::string_view rest = url.substr(12);
         const auto path = rest.find_first_of("/?#");
-        const std::string tail = path == std::string_view::npos ? "" : std::string(rest.substr(path));
+        const std::string tail =
+            path == std::string_view::npos ? "" : std::string(rest.substr(path));
         return hostSetting(kAppStoreHost) + (tail.empty() || tail[0] != '/' ? "/" : "") + tail;
     }
     return std::nullopt;

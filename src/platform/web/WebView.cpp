@@ -22,10 +22,8 @@ bool WebView::announce(const std::string& url) {
 }
 
 void WebView::announceFailure(const std::string& url, int code, const std::string& message) {
-    const auto event = gv::Table::of({{"name", kRequestEvent},
-                                      {"url", url},
-                                      {"errorCode", code},
-                                      {"errorMessage", message}});
+    const auto event = gv::Table::of(
+        {{"name", kRequestEvent}, {"url", url}, {"errorCode", code}, {"errorMessage", message}});
     dispatchEvent(event);
 }
 

@@ -108,7 +108,8 @@ TEST(SystemServices, StoreAddressesOpenTheStoresWebPagesOnTheirHostSettings) {
         {"MARKET://details?id=x", "https://play.example.org/store/apps/details?id=x"},
         {"market://search?q=zorvane", "https://play.example.org/store/search?q=zorvane"},
         {"market://launch?id=x", std::nullopt},
-        {"itms-apps://itunes.example.com/app/id123?mt=8", "https://apps.example.org/app/id123?mt=8"},
+        {"itms-apps://itunes.example.com/app/id123?mt=8",
+         "https://apps.example.org/app/id123?mt=8"},
         {"itms-apps://itunes.example.com", "https://apps.example.org/"},
         {"itms-apps://itunes.example.com?x=1", "https://apps.example.org/?x=1"},
         {"https://example.org/", std::nullopt},
@@ -125,8 +126,8 @@ TEST(SystemServices, StoreAddressesOpenTheStoresWebPagesOnTheirHostSettings) {
         if (!platform::SystemServices::isStoreAddress(c.url)) continue;
         desktop.opened.clear();
         EXPECT_EQ(desktop.openURL(c.url), c.page.has_value());
-        EXPECT_EQ(desktop.opened, c.page ? std::vector<std::string>{*c.page}
-                                         : std::vector<std::string>{});
+        EXPECT_EQ(desktop.opened,
+                  c.page ? std::vector<std::string>{*c.page} : std::vector<std::string>{});
     }
     // The recording services keep the address as it was given.
     EXPECT_TRUE(app.system().openURL("market://details?id=com.example.game"));

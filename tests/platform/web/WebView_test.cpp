@@ -60,8 +60,10 @@ struct DesktopViewFixture : ::testing::Test {
         std::string deep;
         for (int i = 0; i < 100; ++i) deep += "<div>";
         server.answer("/deep.html", {200, deep, "text/html"});
-        view = std::dynamic_pointer_cast<platform::DesktopWebView>(
-            platform::nativeGlobal()->get("newWebView").call({20, 30, 300, 200}).toObject<WebView>());
+        view = std::dynamic_pointer_cast<platform::DesktopWebView>(platform::nativeGlobal()
+                                                                       ->get("newWebView")
+                                                                       .call({20, 30, 300, 200})
+                                                                       .toObject<WebView>());
         view->addEventListener(WebView::kRequestEvent, Value(heard.listener()));
     }
     bool settled() {
@@ -131,7 +133,8 @@ TEST_F(DesktopViewFixture, FailedLoadsAreToldWithTheirErrorCode) {
                 << "nothing is asked of a host that was never set";
         }
         ASSERT_TRUE(settled());
-        EXPECT_EQ(heard.lines, (std::vector<std::string>{c.url, c.url + " " + std::to_string(c.code)}));
+        EXPECT_EQ(heard.lines,
+                  (std::vector<std::string>{c.url, c.url + " " + std::to_string(c.code)}));
         EXPECT_FALSE(view->page()->hasPage());
     }
 }
