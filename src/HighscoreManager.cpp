@@ -6,6 +6,7 @@
 #include "gvkit/GVGameNetwork.hpp"
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/core/WholeNumber.hpp"
 
 namespace zorvane {
 
@@ -36,7 +37,7 @@ int HighscoreManager::getHighscoreForCategory(std::string_view category) {
     const auto record =
         document ? document->read(gv::Value(kHighscoresSettingsKey)).toTable() : nullptr;
     const auto best = record ? record->number(gv::Value(category)) : std::nullopt;
-    return best ? static_cast<int>(std::floor(*best)) : 0;
+    return best ? gv::clampedWhole<int>(std::floor(*best)) : 0;
 }
 
 void HighscoreManager::setHighscoreForCategory(std::string_view category, int score) {

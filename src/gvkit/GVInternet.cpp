@@ -1,6 +1,7 @@
 #include "gvkit/GVInternet.hpp"
 
 #include "gvkit/GVNamespace.hpp"
+#include "platform/core/Console.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/display/Display.hpp"
@@ -76,7 +77,11 @@ void GVInternet::probe() {
     runtime.service<platform::HttpClient>().request(
         request, [weak = std::weak_ptr<GVInternet>(std::static_pointer_cast<GVInternet>(
                       shared_from_this()))](const platform::HttpResponse& response) {
-            if (auto self = weak.lock()) self->answered(!response.isError);
+            // Any answer, whatever its status, means the network is there.
+            if (response.hostUnset) {
+                platform::print("GVInternet : no host is set; the connectivity probe is off");
+            }
+            if (auto self = weak.lock()) self->answered(!response.transportFailed);
         });
 }
 

@@ -1,10 +1,12 @@
 #include "gvkit/GVLocalNotifications.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/core/WholeNumber.hpp"
 #include "platform/runtime/Require.hpp"
 #include "platform/services/LocalNotifications.hpp"
 #include "platform/services/SystemServices.hpp"
@@ -53,7 +55,10 @@ void GVLocalNotifications::registerNotification(const Value& name, double second
                                                 std::optional<double> interval) {
     const auto options = optionsOf(name);
     const auto now = runtime().epochSeconds();
-    auto at = [now](double delay) { return now + static_cast<std::int64_t>(std::llround(delay)); };
+    // Delays are kept within a thousand years, so the sum cannot overflow.
+    auto at = [now](double delay) {
+        return now + clampedWhole<std::int64_t>(std::round(std::clamp(delay, -3.2e10, 3.2e10)));
+    };
     schedule(name, options, at(seconds));
     if (!repeatCount || !interval) return;
     for (double i = 1; i <= *repeatCount; ++i) schedule(name, options, at(seconds + *interval * i));
@@ -68,12 +73,16 @@ void GVLocalNotifications::registerIfEnabled(const Value& name, double seconds,
 void GVLocalNotifications::registerUTC(const Value& name, const TablePtr& date) {
     const auto options = optionsOf(name);
     std::tm when{};
-    when.tm_year = static_cast<int>(date->numberOr("year", 1970)) - 1900;
-    when.tm_mon = static_cast<int>(date->numberOr("month", 1)) - 1;
-    when.tm_mday = static_cast<int>(date->numberOr("day", 1));
-    when.tm_hour = static_cast<int>(date->numberOr("hour", 0));
-    when.tm_min = static_cast<int>(date->numberOr("min", 0));
-    when.tm_sec = static_cast<int>(date->numberOr("sec", 0));
+    // Fields far out of their range would overflow the calendar: they stop at a million.
+    auto field = [&](const char* key, double fallback) {
+        return clampedWhole<int>(std::clamp(date->numberOr(key, fallback), -1e6, 1e6));
+    };
+    when.tm_year = field("year", 1970) - 1900;
+    when.tm_mon = field("month", 1) - 1;
+    when.tm_mday = field("day", 1);
+    when.tm_hour = field("hour", 0);
+    when.tm_min = field("min", 0);
+    when.tm_sec = field("sec", 0);
     schedule(name, options, static_cast<std::int64_t>(timegm(&when)));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Function.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/DisplayObject.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace gv {
@@ -31,6 +32,17 @@ Vector2 pointOf(const Value& v) {
 
 Value tableOf(Vector2 p) {
     return Value(Table::of({{"x", p.x}, {"y", p.y}}));
+}
+
+Value tableOf(const ObjectRect& rect) {
+    return Value(Table::of({{"left", rect.left},
+                            {"right", rect.right},
+                            {"top", rect.top},
+                            {"bottom", rect.bottom},
+                            {"v1", tableOf(rect.v1)},
+                            {"v2", tableOf(rect.v2)},
+                            {"v3", tableOf(rect.v3)},
+                            {"v4", tableOf(rect.v4)}}));
 }
 
 RectBounds boundsOf(const Value& v) {
@@ -109,6 +121,10 @@ void publishFunctions() {
     });
     publish("rectIntersectsRect", [](const Args& a) {
         return Value(GVMath::rectIntersectsRect(boundsOf(arg(a, 0)), boundsOf(arg(a, 1))));
+    });
+    publish("getObjectRect", [](const Args& a) {
+        const auto object = arg(a, 0).toObject<platform::DisplayObject>();
+        return object ? tableOf(GVMath::getObjectRect(*object)) : Value();
     });
     publish("normalRandom", [](const Args& a) {
         return Value(GVMath::normalRandom(numberAt(a, 0), numberAt(a, 1),
@@ -203,6 +219,11 @@ double GVMath::distanceToRect(Vector2 p, const ObjectRect& rect) {
 
 bool GVMath::rectIntersectsRect(const RectBounds& r1, const RectBounds& r2) {
     return !(r2.left > r1.right || r2.right < r1.left || r2.top > r1.bottom || r2.bottom < r1.top);
+}
+
+ObjectRect GVMath::getObjectRect(const platform::DisplayObject& object) {
+    const auto origin = object.localToContent({0, 0});
+    return getObjectRect({origin.x, origin.y}, object.contentWidth(), object.contentHeight());
 }
 
 ObjectRect GVMath::getObjectRect(Vector2 centre, double contentWidth, double contentHeight) {

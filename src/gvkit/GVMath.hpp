@@ -5,6 +5,10 @@
 #include "platform/core/Module.hpp"
 #include "platform/core/Table.hpp"
 
+namespace platform {
+class DisplayObject;
+}
+
 namespace gv {
 
 // A point or vector; screen coordinates grow to the right and downwards.
@@ -59,6 +63,9 @@ public:
     static double distanceToRect(Vector2 p, const ObjectRect& rect);
     // Rectangles that only touch count as intersecting.
     static bool rectIntersectsRect(const RectBounds& r1, const RectBounds& r2);
+    // The rectangle of a display object: its own origin in content coordinates is the centre,
+    // its content width and height the size.
+    static ObjectRect getObjectRect(const platform::DisplayObject& object);
     // The rectangle of an object whose origin lies at `centre` in content coordinates.
     static ObjectRect getObjectRect(Vector2 centre, double contentWidth, double contentHeight);
     // The mean of `count` uniform draws from min..max.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <regex>
 
+#include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/net/Base64.hpp"
@@ -74,7 +75,12 @@ void GVPush::registerDevice(const std::string& token) const {
     request.headers = {
         {"Authorization", "Basic " + platform::base64Encode(appKey_ + ":" + appSecret_)}};
     // The answer is not examined and there is no retry.
-    platform::Runtime::current().service<platform::HttpClient>().request(std::move(request), {});
+    platform::Runtime::current().service<platform::HttpClient>().request(
+        std::move(request), [](const platform::HttpResponse& response) {
+            if (response.hostUnset) {
+                platform::print("GVPush : no host is set; the device registration is off");
+            }
+        });
 }
 
 void GVPush::receivedNotification(const TablePtr& notification) {

@@ -1,6 +1,8 @@
 #include "gvkit/GVRating.hpp"
 
+#include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVLibraryModules.hpp"
@@ -8,6 +10,7 @@
 #include "gvkit/StoreBuild.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/core/WholeNumber.hpp"
 #include "platform/net/Base64.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/services/NativeAlerts.hpp"
@@ -35,15 +38,25 @@ TablePtr localDate(std::time_t time) {
                       {"isdst", local.tm_isdst > 0}});
 }
 
-// The moment a local date record stands for; out-of-range fields roll over.
-std::time_t timeOf(const TablePtr& date) {
+// The moment a local date record stands for; fields past their range roll over (day 40 of a
+// month runs into the next), but a field beyond a million is no date: nothing.
+std::optional<std::time_t> timeOf(const TablePtr& date) {
+    bool sane = true;
+    auto field = [&](const char* name, double fallback) {
+        const double value = date->numberOr(name, fallback);
+        if (!(std::fabs(value) <= 1e6)) sane = false;
+        return clampedWhole<int>(value);
+    };
     std::tm local{};
-    local.tm_year = static_cast<int>(date->numberOr("year", 1970)) - 1900;
-    local.tm_mon = static_cast<int>(date->numberOr("month", 1)) - 1;
-    local.tm_mday = static_cast<int>(date->numberOr("day", 1));
-    local.tm_hour = static_cast<int>(date->numberOr("hour", 12));
-    local.tm_min = static_cast<int>(date->numberOr("min", 0));
-    local.tm_sec = static_cast<int>(date->numberOr("sec", 0));
+    local.tm_year = field("year", 1970);
+    local.tm_mon = field("month", 1);
+    local.tm_mday = field("day", 1);
+    local.tm_hour = field("hour", 12);
+    local.tm_min = field("min", 0);
+    local.tm_sec = field("sec", 0);
+    if (!sane) return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
     local.tm_isdst = -1;
     return std::mktime(&local);
 }
@@ -78,7 +91,15 @@ TablePtr GVRating::status() {
 }
 
 void GVRating::init() {
-    if (!status()->has(kEventDays)) resetDaysEvent();
+    const Value days = status()->get(kEventDays);
+    if (days.isNil()) {
+        resetDaysEvent();
+    } else if (!days.toTable()) {
+        // A date of another kind would never come due: the prompt on days would be lost.
+        warn(kModule, "init",
+             std::string(kEventDays) + " holds no date; the days to the prompt count again.");
+        resetDaysEvent();
+    }
     auto& events = platform::Runtime::current().events();
     if (systemListener_) events.removeEventListener("system", systemListener_);
     systemListener_ = makeFunction(
@@ -110,7 +131,16 @@ bool GVRating::isDone() {
 
 bool GVRating::daysTriggerDue() {
     const auto due = status()->table(kEventDays);
-    return due && timeOf(due) <= now();
+    if (!due) return false;
+    const auto time = timeOf(due);
+    if (!time) {
+        warn(kModule, "checkTriggers",
+             std::string(kEventDays) + " holds no date; the days to the prompt count again.");
+        resetDaysEvent();
+        saveStatus();
+        return false;
+    }
+    return *time <= now();
 }
 
 std::optional<std::string> GVRating::checkTriggers() {

@@ -51,6 +51,11 @@ void GVRegister::registerInstall() {
             std::move(request), [settings = settings_](const platform::HttpResponse& response) {
                 // Only a successful answer counts: a failure, a time-out or an error status
                 // leaves the flag unset so that the next start tries again.
+                if (response.hostUnset) {
+                    platform::print(std::string(kModule) +
+                                    " : no host is set; the install ping is off");
+                    return;
+                }
                 if (response.isError) {
                     platform::print(
                         errorText(kModule, "registerListener", "Register network request error!"));

@@ -5,6 +5,7 @@
 
 #include "gvkit/GVTransitionImproved.hpp"
 #include "platform/core/Console.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 
 namespace gv {
 
@@ -148,7 +149,7 @@ void Tween::onFrame(double time) {
     if (timePassed_ - delay_ <= 0) return;
     if (onStart_) {
         const auto onStart = std::exchange(onStart_, nullptr);
-        onStart();
+        platform::runCallback("a tween's onStart", {}, onStart);
         if (!presentObject()) return;  // removed by onStart: reported on the next frame
     }
     const double e = timePassed_ - delay_;
@@ -172,7 +173,9 @@ void Tween::stepObject(const std::shared_ptr<platform::Animatable>& object, doub
     for (auto& fraction : onFrac_) {
         const auto& share = fraction.entry.fraction;
         if (fraction.used || !share || e / time_ < *share) continue;
-        if (fraction.entry.listener) fraction.entry.listener(*share);
+        if (fraction.entry.listener) {
+            platform::runCallback("a tween's onFrac", {}, [&] { fraction.entry.listener(*share); });
+        }
         fraction.used = true;
         listened = true;
     }
@@ -189,11 +192,11 @@ void Tween::complete() {
     for (const auto& fraction : onFrac_) {
         const auto& share = fraction.entry.fraction;
         if (fraction.used || !share || *share > 1 || !fraction.entry.listener) continue;
-        fraction.entry.listener(*share);
+        platform::runCallback("a tween's onFrac", {}, [&] { fraction.entry.listener(*share); });
     }
     if (onComplete_) {
         const auto onComplete = onComplete_;
-        onComplete();
+        platform::runCallback("a tween's onComplete", {}, onComplete);
     }
     cancel();
 }
@@ -204,7 +207,7 @@ void Tween::loop() {
     for (auto& fraction : onFrac_) fraction.used = false;
     if (onLoop_) {
         const auto onLoop = onLoop_;
-        onLoop();
+        platform::runCallback("a tween's onLoop", {}, onLoop);
     }
 }
 

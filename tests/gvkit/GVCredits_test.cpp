@@ -103,6 +103,20 @@ TEST_F(CreditsFixture, ChangingACreditThatHoldsNoNumberIsAnError) {
     }
 }
 
+TEST_F(CreditsFixture, ACreditStoredAsTextOrAListTakesItsDefaultAndCanBeChangedAgain) {
+    ASSERT_FALSE(Files::writeText(file, R"({"kCreditCoins":"lots","kCreditMarker":[3],"kOwn":4})"));
+    auto credits = load();
+    EXPECT_TRUE(app.printedLine(
+        "WARNING : GVCredits : load - GVCreditsFile.json: \"kCreditCoins\" holds a string where a "
+        "number belongs; it takes its default."));
+    EXPECT_TRUE(app.printedContaining("\"kCreditMarker\" holds a table where a number belongs"));
+    EXPECT_EQ(credits->getCredits("kOwn"), Value(4));
+    // The end of a round adds its coins: that must work.
+    EXPECT_EQ(credits->addCredits("kCreditCoins", 12), 12);
+    EXPECT_EQ(credits->addCredits("kCreditMarker"), 1);
+    EXPECT_EQ(stored("kCreditCoins"), Value(12));
+}
+
 TEST_F(CreditsFixture, WithoutDefaultsItWarnsAndACorruptFileIsKept) {
     gv::setGlobal("configGVCredits", Value());
     ASSERT_FALSE(Files::writeText(file, "[1,"));

@@ -86,10 +86,14 @@ TEST_F(DameReader, DamagedLevelsAreReadAsFarAsTheyMakeSense) {
         std::vector<std::string> messages;
         std::size_t links;  // entries of every linksTo list once read
     };
-    const std::string deep = std::string(1000, '[') + std::string(1000, ']');
-    const std::string deepLevel =
-        R"({"layers": [{"items": [{"linkId": 1, "shape": )" + deep + R"(}]}],
-            "links": [{"from": 1, "to": 1}]})";
+    // The level, its layers, a layer, its items and an item are five levels of the JSON bridge's
+    // limit of 200; what nests deeper than the limit is no JSON document at all.
+    const auto nested = [](std::size_t depth) {
+        return R"({"layers": [{"items": [{"linkId": 1, "shape": )" + std::string(depth, '[') +
+               std::string(depth, ']') + R"(}]}], "links": [{"from": 1, "to": 1}]})";
+    };
+    const std::string deepLevel = nested(195);
+    const std::string tooDeepLevel = nested(1000);
     const Case cases[] = {
         {"not JSON", R"({"layers": [{"items": )", false, {"is not valid JSON"}, 0},
         {"no table",
@@ -139,6 +143,11 @@ TEST_F(DameReader, DamagedLevelsAreReadAsFarAsTheyMakeSense) {
          {"WARNING : GVDameReader : readFile - link 1 is not a table"},
          1},
         {"deep nesting inside an item", deepLevel.c_str(), true, {}, 1},
+        {"nesting beyond the limit",
+         tooDeepLevel.c_str(),
+         false,
+         {"is not valid JSON", "nested deeper than 200 levels"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

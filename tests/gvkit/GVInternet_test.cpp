@@ -23,17 +23,21 @@ void useProbe(testing_support::TestApp& app, const std::string& url) {
 }  // namespace
 
 TEST(GVInternet, WaitingCallsRunNewestFirstWhenTheProbeAnswers) {
+    // Any answer means internet, whatever its status; only no answer means none.
     struct Case {
         const char* what;
-        int status;
+        int status;  // 0: nobody listens
         bool online;
     };
-    for (const Case& c : {Case{"page answers", 200, true}, Case{"page missing", 404, false}}) {
+    for (const Case& c :
+         {Case{"page answers", 200, true}, Case{"page missing", 404, true},
+          Case{"service unavailable", 503, true}, Case{"nobody listens", 0, false}}) {
         SCOPED_TRACE(c.what);
         testing_support::TestApp app;
-        testing_support::LoopbackServer server;
-        server.answer("/probe", {c.status, "ok"});
-        useProbe(app, server.url("/probe"));
+        auto server = std::make_unique<testing_support::LoopbackServer>();
+        server->answer("/probe", {c.status, "ok"});
+        useProbe(app, server->url("/probe"));
+        if (c.status == 0) server.reset();
         auto internet = platform::requireAs<gv::GVInternet>("gvkit.GVInternet");
         std::vector<std::string> ran;
         for (const char* name : {"first", "second", "third"}) {
@@ -47,7 +51,9 @@ TEST(GVInternet, WaitingCallsRunNewestFirstWhenTheProbeAnswers) {
         EXPECT_EQ(gv::globals()->get("internet"), Value(c.online));
         const std::string word = c.online ? "yes " : "no ";
         EXPECT_EQ(ran, (std::vector<std::string>{word + "third", word + "second", word + "first"}));
-        ASSERT_EQ(server.received().size(), 1u);
+        if (server) {
+            EXPECT_EQ(server->received().size(), 1u);
+        }
 
         // After the answer a call runs at once, also through the global function.
         ran.clear();
@@ -77,6 +83,16 @@ TEST(GVInternet, AnUnreachableProbeMeansNoInternet) {
     platform::require("gvkit.GVInternet");
     ASSERT_TRUE(app.runUntil([] { return !gv::globals()->get("internet").isNil(); }));
     EXPECT_EQ(gv::globals()->get("internet"), Value(false));
+}
+
+TEST(GVInternet, WithTheProbeHostUnsetNothingIsSentAndOnePlainLineSaysSo) {
+    testing_support::TestApp app;
+    useProbe(app, "https://connectivity.zorvane.invalid/");
+    platform::require("gvkit.GVInternet");
+    ASSERT_TRUE(app.runUntil([] { return !gv::globals()->get("internet").isNil(); }));
+    EXPECT_EQ(gv::globals()->get("internet"), Value(false));
+    EXPECT_EQ(app.printed(), std::vector<std::string>{
+                                 "GVInternet : no host is set; the connectivity probe is off"});
 }
 
 TEST(GVInternet, TheWebPopupGoesToThePlatformUnlessTheSimulatorFlagIsSet) {

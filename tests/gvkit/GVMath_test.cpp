@@ -7,6 +7,8 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/display/Display.hpp"
+#include "platform/display/Shape.hpp"
 #include "support/TestApp.hpp"
 
 using gv::GVMath;
@@ -80,6 +82,37 @@ TEST(GVMath, DistancesAndClosestPoints) {
     EXPECT_EQ(GVMath::distanceToRect({50, 0}, rect), 15);   // above the top side
     EXPECT_EQ(GVMath::distanceToRect({80, 20}, rect), 10);  // right of the right side
     EXPECT_EQ(GVMath::distanceToRect({50, 21}, rect), 4);   // inside, nearest the bottom
+}
+
+TEST(GVMath, TheRectOfADisplayObjectIsCentredOnItsOriginInContentCoordinates) {
+    TestApp app;
+    GVMath module;
+    const auto group = platform::display::newGroup();
+    group->setPosition(100, 50);
+    group->setScale(2, 1);
+    const auto rect = platform::display::newRect(group, 30, 15, 40, 10);  // centred on (50, 20)
+    const auto table = gv::globals()->get("getObjectRect").call({Value(rect)}).toTable();
+    ASSERT_TRUE(table);
+    // In content coordinates the centre is (200, 70) and the size 80 by 10.
+    const struct {
+        const char* key;
+        double value;
+    } sides[] = {{"left", 160}, {"right", 240}, {"top", 65}, {"bottom", 75}};
+    for (const auto& side : sides) EXPECT_EQ(table->get(side.key), Value(side.value)) << side.key;
+    const struct {
+        const char* corner;
+        double x, y;
+    } corners[] = {{"v1", 160, 65}, {"v2", 240, 65}, {"v3", 240, 75}, {"v4", 160, 75}};
+    for (const auto& c : corners) {
+        EXPECT_EQ(table->table(c.corner)->get("x"), Value(c.x)) << c.corner;
+        EXPECT_EQ(table->table(c.corner)->get("y"), Value(c.y)) << c.corner;
+    }
+    // The published rectangle is what distanceToRect measures.
+    EXPECT_EQ(gv::globals()
+                  ->get("distanceToRect")
+                  .call({Value(gv::Table::of({{"x", 200}, {"y", 0}})), Value(table)}),
+              Value(65));
+    EXPECT_TRUE(gv::globals()->get("getObjectRect").call({Value("no object")}).isNil());
 }
 
 TEST(GVMath, RectanglesThatTouchIntersect) {

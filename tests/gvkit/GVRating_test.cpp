@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
 #include "platform/runtime/Require.hpp"
@@ -42,6 +43,10 @@ public:
                            static_cast<std::int64_t>(day * kDay));
     }
     void resume() { app().runtime().raiseSystemEvent("applicationResume"); }
+    // The settings file the next start finds.
+    void setStoredSettings(std::string text) {
+        runs_.setDocument(gv::GVSettingsFile::kFileName, std::move(text));
+    }
 
     std::shared_ptr<gv::GVRating> rating() {
         return platform::requireAs<gv::GVRating>("gvkit.GVRating");
@@ -154,6 +159,33 @@ TEST(GVRating, ADayTriggerIsDueAtTheFirstStartThatManyDaysLater) {
     EXPECT_EQ(device.promptsShown(), 0);
     device.start(2);
     EXPECT_EQ(device.promptsShown(), 1);
+}
+
+TEST(GVRating, AStoredDayThatIsNoDateIsReportedAndTheDaysCountAgain) {
+    struct Case {
+        const char* name;
+        const char* days;
+        const char* where;
+    };
+    for (const Case& c : {
+             Case{"a year far out of range", R"({"year":1e300,"month":1,"day":1})",
+                  "checkTriggers"},
+             Case{"a text", R"("tomorrow")", "init"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Device device([](TablePtr& config) { config->set("daysToPrompt", 2); });
+        device.setStoredSettings(std::string(R"({"kGVRatingStatus":{"kEventDays":)") + c.days +
+                                 R"(,"kEventUses":1}})");
+        auto& app = device.start(10);
+        EXPECT_TRUE(app.printedLine(std::string("WARNING : GVRating : ") + c.where +
+                                    " - kEventDays holds no date; the days to the prompt "
+                                    "count again."));
+        EXPECT_EQ(device.promptsShown(), 0);
+        device.start(11);
+        EXPECT_EQ(device.promptsShown(), 0);
+        device.start(12);
+        EXPECT_EQ(device.promptsShown(), 1);
+    }
 }
 
 TEST(GVRating, ACustomEventPromptsAtEachListedCount) {

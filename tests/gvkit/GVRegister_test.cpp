@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -140,6 +141,19 @@ TEST(GVRegister, WithoutAnAddressForTheBuildNothingIsSentButTheInstallIsPublishe
     Start start(std::nullopt);
     start.registerOnce();
     EXPECT_TRUE(start.app.printedLine("WARNING : GVRegister : register - no url found!"));
+    EXPECT_EQ(start.installsPublished(), 1u);
+}
+
+TEST(GVRegister, WithTheHostUnsetNothingIsSentAndOnePlainLineSaysSo) {
+    Start start("https://links.zorvane.invalid/zorvaneand-register");
+    start.registerOnce();
+    EXPECT_FALSE(start.app.printedLine(kError));
+    const auto& printed = start.app.printed();
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                            [](const std::string& line) { return line.starts_with("GVRegister"); }),
+              1);
+    EXPECT_TRUE(start.app.printedLine("GVRegister : no host is set; the install ping is off"));
+    EXPECT_FALSE(start.registered());
     EXPECT_EQ(start.installsPublished(), 1u);
 }
 

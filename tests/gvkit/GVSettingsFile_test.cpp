@@ -1,6 +1,9 @@
 #include "gvkit/GVSettingsFile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "platform/core/Globals.hpp"
 #include "platform/core/Json.hpp"
@@ -141,6 +144,90 @@ TEST_F(SettingsFixture, ADocumentThatHoldsNoRecordIsKeptAsideNotOverwritten) {
         EXPECT_EQ(settings->read("firstPlay"), Value(true));
         EXPECT_EQ(stored()->boolean("firstPlay"), true);
     }
+}
+
+TEST_F(SettingsFixture, WhatCannotBeAJsonRecordIsKeptAsideAndTheRunGoesOn) {
+    const std::string deepest(gv::json::kMaxDepth, '[');
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nested one level too deep",
+         [&] {
+             ASSERT_FALSE(Files::writeText(
+                 file, R"({"a":)" + deepest + "]" + std::string(gv::json::kMaxDepth, ']') + "}"));
+         },
+         "nested deeper than 200 levels"},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        std::filesystem::remove_all(app.documentsDirectory() / "GVSettingsFile.json.corrupt");
+        c.damage();
+        app.clearPrinted();
+        const auto settings = nextRun();
+        EXPECT_TRUE(app.printedContaining(c.reason));
+        EXPECT_TRUE(app.printedContaining("it is kept as GVSettingsFile.json.corrupt"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(
+            app.documentsDirectory() / "GVSettingsFile.json.corrupt")));
+        EXPECT_EQ(settings->read("firstPlay"), Value(true));
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->boolean("firstPlay"), true);
+    }
+}
+
+TEST_F(SettingsFixture, ADocumentNestedToTheLimitIsReadAndSavedBack) {
+    // The record is one level; its value brings the rest.
+    const int inner = gv::json::kMaxDepth - 1;
+    const std::string value = std::string(inner, '[') + "1" + std::string(inner, ']');
+    ASSERT_FALSE(Files::writeText(file, R"({"deep":)" + value + "}"));
+    const auto settings = nextRun();
+    app.clearPrinted();
+    settings->write("selectedGame", 2);
+    EXPECT_FALSE(app.printedContaining("WARNING"));
+    const auto text = Files::readText(file);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(R"("deep":)" + value), std::string::npos);
+}
+
+TEST_F(SettingsFixture, StoredValuesOfTheWrongKindTakeTheirDefaultsAndTheRestStays) {
+    ASSERT_FALSE(Files::writeText(
+        file,
+        R"({"firstPlay":"no","totalPlay":[7],"selectedGame":3,"nested":{"a":"x","b":5},"own":"kept"})"));
+    const auto settings = nextRun();
+    for (const char* line :
+         {"WARNING : GVSettingsFile : load - GVSettingsFile.json: \"firstPlay\" holds a string "
+          "where a boolean belongs; it takes its default.",
+          "WARNING : GVSettingsFile : load - GVSettingsFile.json: \"totalPlay\" holds a table "
+          "where a number belongs; it takes its default.",
+          "WARNING : GVSettingsFile : load - GVSettingsFile.json: \"nested.a\" holds a string "
+          "where a number belongs; it takes its default."}) {
+        EXPECT_TRUE(app.printedLine(line)) << line;
+    }
+    EXPECT_EQ(settings->read("firstPlay"), Value(true));
+    EXPECT_EQ(settings->read("totalPlay"), Value(0));
+    EXPECT_EQ(settings->read("selectedGame"), Value(3));
+    EXPECT_EQ(settings->read("own"), Value("kept"));
+    EXPECT_EQ(settings->read("nested").asTable()->get("a"), Value(1));
+    EXPECT_EQ(settings->read("nested").asTable()->get("b"), Value(5));
+    EXPECT_EQ(stored()->get("totalPlay"), Value(0));
+}
+
+TEST_F(SettingsFixture, TextThatIsNotUtf8IsReadAndSavedWithReplacementCharacters) {
+    ASSERT_FALSE(Files::writeText(file, "{\"name\":\"caf\xE9\",\"selectedGame\":2}"));
+    const auto settings = nextRun();
+    EXPECT_TRUE(app.printedLine(
+        "WARNING : GVTableToFile : read - File GVSettingsFile.json holds text that is not valid "
+        "UTF-8; it reads as U+FFFD."));
+    EXPECT_EQ(settings->read("selectedGame"), Value(2));
+    EXPECT_EQ(settings->read("name"), Value("caf\xEF\xBF\xBD"));
+    // Text the game puts into the settings is saved the same way.
+    settings->write("player", std::string("a\xFF"));
+    EXPECT_EQ(stored()->get("player"), Value("a\xEF\xBF\xBD"));
 }
 
 TEST_F(SettingsFixture, AFailedSaveIsReportedAndTheRecordStays) {

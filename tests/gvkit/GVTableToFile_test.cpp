@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/runtime/Require.hpp"
 #include "support/TestApp.hpp"
@@ -92,6 +93,20 @@ TEST_F(TableToFileFixture, KeepingAsideFindsAFreeName) {
     EXPECT_EQ(Files::readText(dir / "doc.json.corrupt"), "one");
     EXPECT_EQ(Files::readText(dir / "doc.json.corrupt2"), "two");
     EXPECT_FALSE(files->keepAside("absent.json"));
+}
+
+TEST_F(TableToFileFixture, ARecordThatCannotBeEncodedIsReportedWithItsFileWhichStays) {
+    // Nested in code one level beyond what the encoder writes.
+    auto record = Table::of({{"leaf", 1}});
+    for (int level = 1; level <= gv::json::kMaxDepth; ++level) {
+        record = Table::of({{"inner", record}});
+    }
+    const auto path = app.documentsDirectory() / "doc.json";
+    ASSERT_FALSE(Files::writeText(path, R"({"coins":12})"));
+    EXPECT_FALSE(files->write(record, "doc.json"));
+    EXPECT_TRUE(app.printedContaining(
+        "WARNING : GVTableToFile : write - File doc.json could not be written ("));
+    EXPECT_EQ(Files::readText(path), R"({"coins":12})");
 }
 
 TEST_F(TableToFileFixture, ADocumentsFolderThatCannotBeMadeReadsNothingAndReportsWrites) {

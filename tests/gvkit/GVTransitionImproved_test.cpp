@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -369,5 +370,21 @@ TEST_F(EngineFixture, TransitionControlsOnATable) {
     call("pauseTransition", {"walk"});
     EXPECT_FALSE(tween->isActive());
     call("cancelAllTransitions", {});
+    EXPECT_TRUE(engine->tweens().empty());
+}
+
+TEST_F(EngineFixture, ACallbackThatThrowsIsReportedOnceAndItsTweenEndsAsUsual) {
+    app.expectCallbackErrors();
+    auto failing = moveX(50, 100);
+    failing.onComplete = [] { throw std::runtime_error("no such field"); };
+    engine->to(sprite, failing);
+    const auto other = std::make_shared<FakeShape>();
+    engine->to(other, moveX(30, 100));
+    app.advance(500);
+    EXPECT_EQ(app.callbackErrors(),
+              std::vector<std::string>{"ERROR in a tween's onComplete: no such field"});
+    EXPECT_EQ(sprite->get("x"), 50);
+    EXPECT_EQ(other->get("x"), 30);
+    EXPECT_EQ(count("complete"), 1u);
     EXPECT_TRUE(engine->tweens().empty());
 }

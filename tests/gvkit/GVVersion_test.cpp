@@ -116,6 +116,53 @@ TEST_F(VersionFixture, MigrationsRunStepByStepAndStopAtAFailure) {
     }
 }
 
+TEST_F(VersionFixture, AFarOffOrBrokenStoredVersionCostsOnlyTheStepsThatExist) {
+    // Counting up one version at a time from any of these would take hours or never end.
+    struct Case {
+        const char* what;
+        Value stored;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"four billion versions below", -4e9, ""},
+        {"far beyond whole numbers", -1e300,
+         "WARNING : GVVersion : forwardToVersion - stored version -1e+300 is no whole number in "
+         "range; it counts as version 0!"},
+        {"a fraction", 2.5,
+         "WARNING : GVVersion : forwardToVersion - stored version 2.5 is no whole number in "
+         "range; it counts as version 0!"},
+        {"a text", "3",
+         "WARNING : GVVersion : forwardToVersion - stored version of kind string is no whole "
+         "number in range; it counts as version 0!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        app.clearPrinted();
+        configure(3, Table::of({{2, fixture("ok")}}));
+        store(c.stored);
+        version()->init();
+        EXPECT_EQ(stored(), Value(3));
+        EXPECT_EQ(ran, std::vector<std::string>{"ok"});
+        if (c.warning.empty()) {
+            EXPECT_FALSE(app.printedContaining("GVVersion"));
+        } else {
+            EXPECT_TRUE(app.printedLine(c.warning));
+        }
+    }
+}
+
+TEST_F(VersionFixture, TheVersionBeforeAFixtureIsStoredBeforeItRuns) {
+    configure(5, Table::of({{4, fixture("no")}}));
+    store(-100);
+    version()->init();
+    EXPECT_TRUE(app.printedLine(
+        "WARNING : GVVersion : forwardToVersion - failed when running fixture #4! (current "
+        "version: 3)"));
+    auto nextRun = std::make_shared<GVSettingsFile>();
+    EXPECT_EQ(nextRun->read("GVVersionNumber"), Value(3));
+}
+
 TEST_F(VersionFixture, EachStepIsSavedSoAnInterruptedMigrationResumes) {
     configure(3, Table::of({{3, fixture("no")}}));
     store(1);

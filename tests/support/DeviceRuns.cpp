@@ -56,6 +56,10 @@ std::optional<std::string> DeviceRuns::document(const std::string& fileName) con
     return found->second;
 }
 
+void DeviceRuns::setDocument(const std::string& fileName, std::string text) {
+    disk_[fileName] = std::move(text);
+}
+
 gv::TablePtr DeviceRuns::recordOnDisk(const std::string& fileName) {
     const auto text = platform::Files::readText(app().documentsDirectory() / fileName);
     const auto decoded = text ? gv::json::decode(*text) : std::nullopt;

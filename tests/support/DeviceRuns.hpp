@@ -40,6 +40,8 @@ public:
     void setWallClock(std::int64_t seconds);
     // The text of a document as the last ended run left it; nothing when it left no such file.
     std::optional<std::string> document(const std::string& fileName) const;
+    // Puts a document on the disk the next start finds (a damaged one, an older version's).
+    void setDocument(const std::string& fileName, std::string text);
     // The record a document of the running application holds on disk now; nothing when the
     // file is missing or holds no JSON record.
     gv::TablePtr recordOnDisk(const std::string& fileName);

@@ -33,6 +33,17 @@ struct LoopbackServer::Impl {
             return;
         }
         response.status = it->second.status;
+        if (it->second.endless) {
+            // Written 64 KiB at a time, so the answer grows as fast as a real one can.
+            const std::string unit = it->second.body.empty() ? "x" : it->second.body;
+            std::string chunk;
+            while (chunk.size() < 64 * 1024) chunk += unit;
+            response.set_chunked_content_provider(
+                it->second.contentType, [chunk](std::size_t, httplib::DataSink& sink) {
+                    return sink.is_writable() && sink.write(chunk.data(), chunk.size());
+                });
+            return;
+        }
         response.set_content(it->second.body, it->second.contentType);
     }
 };

@@ -28,6 +28,8 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "text/plain";
+        // The body is sent over and over, without end, until the client stops reading.
+        bool endless = false;
     };
 
     LoopbackServer();

@@ -1,5 +1,7 @@
 #include "support/TestApp.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include <unistd.h>
@@ -54,6 +56,10 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
     previousSink_ =
         platform::setConsoleSink([this](std::string_view line) { printed_.emplace_back(line); });
     runtime_ = std::make_unique<platform::Runtime>(clock_);
+    runtime_->setErrorHook([this](const std::string& line) {
+        callbackErrors_.push_back(line);
+        if (!expectCallbackErrors_) ADD_FAILURE() << line;
+    });
     root_ = uniqueRoot();
     documents_ = root_ / "documents";
     temporary_ = root_ / "tmp";

@@ -65,6 +65,12 @@ public:
     platform::RecordingWebViews& webViews();
     platform::RecordingAccelerometerSource& accelerometer();
 
+    // An error that leaves a callback of the event loop (a listener, timer, tween or network
+    // callback, frame step) fails the test, unless the test has said it expects such errors.
+    // Either way their printed lines are kept.
+    void expectCallbackErrors() { expectCallbackErrors_ = true; }
+    const std::vector<std::string>& callbackErrors() const { return callbackErrors_; }
+
     const std::vector<std::string>& printed() const { return printed_; }
     // Whether some printed line equals the text, or contains it.
     bool printedLine(const std::string& line) const;
@@ -101,6 +107,8 @@ private:
     std::shared_ptr<platform::VirtualClock> clock_;
     std::unique_ptr<platform::Runtime> runtime_;
     std::vector<std::string> printed_;
+    std::vector<std::string> callbackErrors_;
+    bool expectCallbackErrors_ = false;
     platform::ConsoleSink previousSink_;
     std::unique_ptr<platform::Renderer> renderer_;
     std::shared_ptr<platform::Bitmap> lastFrame_;

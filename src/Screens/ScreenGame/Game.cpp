@@ -369,7 +369,8 @@ void Game::restart() {
 int Game::coinsFor(int score, double conversionRate, int mode, bool doubleCoins) {
     const double base = std::floor(score * conversionRate);
     double amount = std::pow(base, 1.3) / 2;
-    if (mode != kNormalMode) amount = std::min(amount, kCoinCap);
+    // Only daytime and endless rounds are capped; a stored mode outside 1..3 is not.
+    if (mode == kDaytimeMode || mode == kEndlessmode) amount = std::min(amount, kCoinCap);
     if (doubleCoins) amount *= 2;
     return static_cast<int>(std::floor(amount));
 }

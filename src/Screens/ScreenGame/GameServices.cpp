@@ -8,6 +8,7 @@
 #include "gvkit/GVSettingsFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
+#include "platform/core/WholeNumber.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace zorvane::game {
@@ -32,7 +33,7 @@ double numberGlobal(const char* name, double fallback) {
 int selectedGame() {
     const auto settings = gv::global<gv::GVSettingsFile>("GVSettings");
     const auto mode = settings ? settings->read("selectedGame").toNumber() : std::nullopt;
-    return mode ? static_cast<int>(*mode) : kNormalMode;
+    return mode ? gv::clampedWhole<int>(*mode) : kNormalMode;
 }
 
 bool isDaytimeMode() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/RecordingAudioBackend.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -195,7 +196,9 @@ void Audio::collectEnded() {
 void Audio::deliverCompletions() {
     auto completions = std::move(pending_);
     pending_.clear();
-    for (const auto& [listener, end] : completions) listener(end);
+    for (const auto& [listener, end] : completions) {
+        runCallback("a sound's onComplete", {}, [&] { listener(end); });
+    }
 }
 
 }  // namespace platform

@@ -11,11 +11,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Guards against cyclic tables, which have no JSON form.
-constexpr int kMaxDepth = 200;
+const std::string kTooDeep = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
 
+// `depth` counts the tables around the value; the limit also stops cycles, which have no JSON
+// form.
 Json toJson(const Value& v, int depth) {
-    if (depth > kMaxDepth) throw AssertionError("json encode: table nested too deeply (cycle?)");
     switch (v.kind()) {
         case Value::Kind::Nil:
             return nullptr;
@@ -30,6 +30,9 @@ Json toJson(const Value& v, int depth) {
         case Value::Kind::String:
             return v.asString();
         case Value::Kind::Table: {
+            if (depth >= kMaxDepth) {
+                throw AssertionError("json encode: table " + kTooDeep + " (or a cycle)");
+            }
             const auto& t = *v.asTable();
             if (t.length() > 0 && t.length() == t.size()) {
                 auto array = Json::array();
@@ -71,59 +74,94 @@ Json toJson(const Value& v, int depth) {
     return nullptr;
 }
 
-Value fromJson(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-        case Json::value_t::discarded:
-            return {};
-        case Json::value_t::boolean:
-            return j.get<bool>();
-        case Json::value_t::number_integer:
-            return static_cast<double>(j.get<long long>());
-        case Json::value_t::number_unsigned:
-            return static_cast<double>(j.get<unsigned long long>());
-        case Json::value_t::number_float:
-            return j.get<double>();
-        case Json::value_t::string:
-            return j.get<std::string>();
-        case Json::value_t::array: {
-            auto t = Table::make();
-            double index = 1;
-            for (const auto& element : j) {
-                Value v = fromJson(element);
-                if (!v.isNil()) t->set(index, std::move(v));
-                index += 1;
-            }
-            return t;
-        }
-        case Json::value_t::object: {
-            auto t = Table::make();
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                Value v = fromJson(it.value());
-                if (!v.isNil()) t->set(it.key(), std::move(v));
-            }
-            return t;
-        }
-        case Json::value_t::binary:
-            return {};
+// Builds values straight from the parser's events, with its own stack of open tables: the
+// parser is iterative too, so no nesting can exhaust the call stack.
+class ValueBuilder : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return add(Value()); }
+    bool boolean(bool b) override { return add(b); }
+    bool number_integer(number_integer_t n) override { return add(static_cast<double>(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return add(static_cast<double>(n)); }
+    bool number_float(number_float_t n, const string_t&) override { return add(n); }
+    bool string(string_t& s) override { return add(std::move(s)); }
+    bool binary(binary_t&) override { return add(Value()); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& k) override {
+        open_.back().key = std::move(k);
+        return true;
     }
-    return {};
-}
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        error_ = e.what();
+        return false;
+    }
+
+    std::optional<Value> result() { return error_.empty() ? std::optional(result_) : std::nullopt; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Open {
+        TablePtr table;
+        bool isArray = false;
+        double nextIndex = 1;
+        std::string key;
+    };
+
+    // Null members and elements are absent; an array's later elements keep their indexes.
+    bool add(Value v) {
+        if (open_.empty()) {
+            result_ = std::move(v);
+            return true;
+        }
+        auto& top = open_.back();
+        if (top.isArray) {
+            top.table->set(top.nextIndex, std::move(v));
+            top.nextIndex += 1;
+        } else {
+            top.table->set(top.key, std::move(v));
+        }
+        return true;
+    }
+    bool open(bool isArray) {
+        if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+            error_ = "the text is " + kTooDeep;
+            return false;
+        }
+        open_.push_back(Open{Table::make(), isArray, 1, {}});
+        return true;
+    }
+    bool close() {
+        Value done = std::move(open_.back().table);
+        open_.pop_back();
+        return add(std::move(done));
+    }
+
+    std::vector<Open> open_;
+    Value result_;
+    std::string error_;
+};
 
 }  // namespace
 
 std::string encode(const Value& value) {
-    return toJson(value, 0).dump();
+    return toJson(value, 0).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<Value> decode(const std::string& text, std::string* error) {
+    ValueBuilder builder;
+    bool parsed = false;
     try {
-        // Object keys keep their document order.
-        return fromJson(Json::parse(text));
+        parsed = Json::sax_parse(text, &builder);
     } catch (const Json::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+    auto result = parsed ? builder.result() : std::nullopt;
+    if (!result && error) *error = builder.error().empty() ? "not JSON" : builder.error();
+    return result;
 }
 
 }  // namespace gv::json

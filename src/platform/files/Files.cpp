@@ -1,6 +1,7 @@
 #include "platform/files/Files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,41 +33,96 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// Temporary files of a target are named ".<name>.tmp-<pid>-<n>".
+std::string temporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    auto name = path.filename().string();
-    name = "." + name + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const auto name =
+        temporaryPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(counter++);
     return path.parent_path() / name;
+}
+
+// The process that wrote a temporary file, from its name.
+std::optional<pid_t> writerOf(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const auto digits = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+// Removes the temporary files of the target whose writer is gone: a write that was killed half
+// way never reached its rename. Files of live processes (another instance writing) stay.
+void removeStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto writer = writerOf(it->path().filename().string(), prefix);
+        if (!writer || *writer == getpid()) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+Files::Contents failed(Files::Contents::Status status, std::string reason) {
+    Files::Contents contents;
+    contents.status = status;
+    contents.reason = std::move(reason);
+    return contents;
 }
 
 }  // namespace
 
-std::optional<std::string> Files::readText(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+Files::Contents Files::read(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Status = Contents::Status;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return failed(Status::Missing, "no such file");
+        return failed(Status::Unreadable, std::strerror(errno));
     }
-    std::string text;
+    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "not a regular file");
+    // Non-blocking, in case a pipe took the file's place since the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return failed(Status::Unreadable, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0) return failed(Status::Unreadable, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return failed(Status::NotRegular, "not a regular file");
+
+    Contents contents;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (got < 0) return failed(Status::Unreadable, std::strerror(errno));
         if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        if (contents.text.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return failed(Status::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+        }
+        contents.text.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return text;
+    contents.status = Status::Read;
+    return contents;
+}
+
+std::optional<std::string> Files::readText(const std::filesystem::path& path) {
+    auto contents = read(path);
+    if (!contents.read()) return std::nullopt;
+    return std::move(contents.text);
 }
 
 std::optional<std::string> Files::writeText(const std::filesystem::path& path,
                                             std::string_view text) {
+    removeStaleTemporaries(path);
     const auto temporary = temporarySibling(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return systemError("cannot create " + temporary.string());

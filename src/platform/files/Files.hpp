@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,11 +15,31 @@ namespace platform {
 // renamed over it, so a crash never leaves half a file behind.
 class Files {
 public:
-    // The whole content, or nothing when the file cannot be opened.
+    // What reading a whole file found.
+    struct Contents {
+        enum class Status {
+            Read,        // `text` holds the whole content
+            Missing,     // nothing is there
+            Unreadable,  // a file is there, but it cannot be opened or read (`reason` says why)
+            NotRegular,  // a folder, a named pipe, a device ... is there: it is never opened
+            TooLarge,    // the file holds more than the bytes allowed
+        };
+        Status status = Status::Missing;
+        std::string text;
+        std::string reason;
+        bool read() const { return status == Status::Read; }
+    };
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+    // Reads a regular file whole. Anything else in its place is reported without being opened,
+    // so a named pipe never blocks.
+    static Contents read(const std::filesystem::path& path, std::size_t maxBytes = kNoLimit);
+    // The whole content, or nothing when the file cannot be read (see `read`).
     static std::optional<std::string> readText(const std::filesystem::path& path);
 
     // Replaces the file's content. Returns nothing on success, else the reason it failed; the
-    // file is then unchanged.
+    // file is then unchanged. Temporary files that earlier writes of this file left behind (their
+    // process died during the write) are removed first.
     static std::optional<std::string> writeText(const std::filesystem::path& path,
                                                 std::string_view text);
 

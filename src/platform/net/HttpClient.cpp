@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/core/TextCase.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/net/ReservedHosts.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -49,26 +51,46 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     // Set for an address whose host can never exist; the transfer fails at the next poll.
     bool unreachable = false;
+    // The answer outgrew its limits; the transfer was broken off.
+    bool tooLarge = false;
+    std::size_t headerBytes = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
     }
 
+    // Returning less than was handed over makes curl break the transfer off.
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->body.append(data, size * count);
-        return size * count;
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (bytes > transfer.request.bodyLimit() - transfer.body.size()) {
+            transfer.tooLarge = true;
+            return 0;
+        }
+        transfer.body.append(data, bytes);
+        return bytes;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
-        const std::string line(data, size * count);
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        transfer.headerBytes += bytes;
+        if (transfer.headerBytes > kMaxHeaderBytes) {
+            transfer.tooLarge = true;
+            return 0;
+        }
+        const std::string line(data, bytes);
         const auto colon = line.find(':');
         if (colon != std::string::npos) {
-            static_cast<Transfer*>(user)->headers[lowerCase(trimmed(line.substr(0, colon)))] =
+            transfer.headers[lowerCase(trimmed(line.substr(0, colon)))] =
                 trimmed(line.substr(colon + 1));
         }
-        return size * count;
+        return bytes;
     }
+
+    // Headers of all answers along the redirects together.
+    static constexpr size_t kMaxHeaderBytes = 256 * 1024;
 };
 
 HttpClient::HttpClient(Runtime& runtime) : runtime_(runtime) {
@@ -105,6 +127,10 @@ bool hasReservedInvalidHost(const std::string& url) {
 
 }  // namespace
 
+bool HttpClient::hostIsSet(const std::string& url) {
+    return !hasReservedInvalidHost(url);
+}
+
 HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
@@ -127,6 +153,9 @@ HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    // An answer that announces a larger body is refused before it comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(r.bodyLimit(), INT64_MAX)));
     if (r.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (r.method == "HEAD") {
@@ -168,7 +197,11 @@ void HttpClient::finish(Transfer& transfer, HttpResponse response) {
         }
         response.body.clear();
     }
-    if (transfer.listener) transfer.listener(response);
+    if (!transfer.listener) return;
+    // The address without its query, which may carry what is nobody's business.
+    const auto& url = transfer.request.url;
+    const std::string where = transfer.request.method + " " + url.substr(0, url.find('?'));
+    runCallback("a network listener", where, [&] { transfer.listener(response); });
 }
 
 void HttpClient::poll() {
@@ -185,6 +218,8 @@ void HttpClient::poll() {
         }
         HttpResponse response;
         response.isError = true;
+        response.transportFailed = true;
+        response.hostUnset = true;
         response.errorMessage = "the host is not set";
         done.emplace_back(std::move(it->second), std::move(response));
         it = transfers_.erase(it);
@@ -201,8 +236,16 @@ void HttpClient::poll() {
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
         response.body = std::move(transfer.body);
         response.headers = std::move(transfer.headers);
-        if (message->data.result != CURLE_OK) {
+        if (transfer.tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
             response.isError = true;
+            response.transportFailed = true;
+            response.body.clear();
+            response.errorMessage = "the answer is larger than " +
+                                    std::to_string(transfer.request.bodyLimit()) +
+                                    " bytes of body (or its headers too long)";
+        } else if (message->data.result != CURLE_OK) {
+            response.isError = true;
+            response.transportFailed = true;
             response.errorMessage = transfer.errorBuffer[0]
                                         ? transfer.errorBuffer
                                         : curl_easy_strerror(message->data.result);
@@ -223,6 +266,7 @@ void HttpClient::poll() {
         }
         HttpResponse response;
         response.isError = true;
+        response.transportFailed = true;
         response.errorMessage = "timed out";
         curl_multi_remove_handle(asMulti(multi_), transfer.easy);
         done.emplace_back(std::move(it->second), std::move(response));

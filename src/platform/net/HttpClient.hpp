@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,11 +25,27 @@ struct HttpRequest {
     // When set, the answer's body is written to this file (only when the answer is a success;
     // the file is replaced whole) instead of being kept in the response.
     std::optional<std::filesystem::path> downloadTo;
+    // The most bytes of body the answer may bring; a larger one fails as a transport failure.
+    // Unset: kMaxBodyBytes, or kMaxDownloadBytes for a download.
+    std::optional<std::size_t> maxBodyBytes = std::nullopt;
+
+    static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxDownloadBytes = 16 * 1024 * 1024;
+    // The body limit this request runs under.
+    std::size_t bodyLimit() const {
+        return maxBodyBytes.value_or(downloadTo ? kMaxDownloadBytes : kMaxBodyBytes);
+    }
 };
 
 struct HttpResponse {
-    // A transport failure, a time-out or a status outside 200..299.
+    // A transport failure or a status outside 200..299.
     bool isError = false;
+    // No whole answer arrived: no network, the server unreachable, a time-out, an answer larger
+    // than the request allows, or a host that is not set. Any answer, whatever its status, is none.
+    bool transportFailed = false;
+    // The address's host is one of the reserved ".invalid" hosts of unset services: nothing was
+    // sent.
+    bool hostUnset = false;
     long status = 0;  // 0 when no answer arrived
     std::string body;
     std::map<std::string, std::string> headers;  // names in lower case
@@ -47,6 +64,10 @@ public:
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
+
+    // Whether the address names a host that can exist: false for the reserved ".invalid" hosts
+    // that unset services default to, to which nothing is ever sent.
+    static bool hostIsSet(const std::string& url);
 
     // Starts a request; the listener hears its outcome on a later frame.
     RequestId request(HttpRequest request, Listener listener);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/runtime/CallbackGuard.hpp"
+
 namespace platform {
 
 bool EventDispatcher::addEventListener(const std::string& name, const gv::Value& listener) {
@@ -45,7 +47,10 @@ bool EventDispatcher::dispatchEventRegisteredBefore(const gv::TablePtr& event, s
         if (r->removed || r->serial >= serial) continue;
         // Copy the listener: the call may remove it and so release the registration's hold.
         const gv::Value listener = r->listener;
-        if (gv::callListener(listener, event).truthy()) {
+        bool answered = false;
+        runCallback("a listener", it->first,
+                    [&] { answered = gv::callListener(listener, event).truthy(); });
+        if (answered) {
             handled = true;
             if (mode == Mode::UntilHandled) break;
         }

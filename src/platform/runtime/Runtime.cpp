@@ -3,8 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
+#include "platform/core/Console.hpp"
 #include "platform/core/EventListener.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 
 namespace platform {
 
@@ -60,9 +63,12 @@ void Runtime::removeFrameStep(int id) {
 }
 
 void Runtime::runPhase(FramePhase phase) {
+    static constexpr std::string_view kPhaseNames[] = {"Input",  "Timers",  "EnterFrame",
+                                                       "Tweens", "Network", "Draw"};
     const auto snapshot = steps_;
     for (const auto& s : snapshot) {
-        if (!s->removed && s->phase == phase) s->run();
+        if (s->removed || s->phase != phase) continue;
+        runCallback("a frame step", kPhaseNames[static_cast<int>(phase)], s->run);
     }
 }
 
@@ -135,6 +141,27 @@ void Runtime::runLoop() {
         } else if (now - nextFrame > interval * 4) {
             nextFrame = now;  // fell far behind: do not try to catch up in a burst
         }
+    }
+}
+
+Runtime::ErrorHook Runtime::setErrorHook(ErrorHook hook) {
+    return std::exchange(errorHook_, std::move(hook));
+}
+
+void Runtime::reportError(const std::string& line) {
+    print(line);
+    if (errorHook_) errorHook_(line);
+}
+
+void reportCallbackError(std::string_view what, std::string_view detail, std::string_view message) {
+    std::string line = "ERROR in ";
+    line.append(what);
+    if (!detail.empty()) line.append(" (").append(detail).append(")");
+    line.append(": ").append(message);
+    if (auto* runtime = Runtime::currentOrNull()) {
+        runtime->reportError(line);
+    } else {
+        print(line);
     }
 }
 

@@ -85,6 +85,13 @@ public:
     // Dispatches {name = "system", type = type} on the global dispatcher.
     void raiseSystemEvent(const std::string& type);
 
+    // Called with the printed line of every error that leaves a callback (see CallbackGuard):
+    // the test application fails the test with it. Returns the hook it replaces.
+    using ErrorHook = std::function<void(const std::string& line)>;
+    ErrorHook setErrorHook(ErrorHook hook);
+    // Prints the line of an error that left a callback and hands it to the hook.
+    void reportError(const std::string& line);
+
 private:
     void runPhase(FramePhase phase);
     double nextFrameTime() const;
@@ -111,6 +118,7 @@ private:
     double frameTime_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    ErrorHook errorHook_;
     Runtime* previous_ = nullptr;
 };
 

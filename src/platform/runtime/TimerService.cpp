@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/EventListener.hpp"
+#include "platform/runtime/CallbackGuard.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -95,7 +96,7 @@ void TimerService::fireDue(double frameTime, std::uint64_t frame) {
         event->set("source", gv::Value(t));
         event->set("count", t->count_);
         event->set("time", frameTime);
-        gv::callListener(t->listener_, event);
+        runCallback("a timer listener", {}, [&] { gv::callListener(t->listener_, event); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Console.hpp"
 #include "platform/core/Json.hpp"
+#include "platform/core/WholeNumber.hpp"
 #include "platform/files/Files.hpp"
 #include "platform/files/Folders.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -15,9 +16,16 @@ std::shared_ptr<LocalNotifications> LocalNotifications::createDefault(Runtime& r
 
 DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
     : file_(std::move(file)) {
-    const auto text = Files::readText(file_);
-    if (!text) return;
-    const auto decoded = gv::json::decode(*text);
+    // A schedule is a short list: a megabyte is far more than any holds.
+    const auto contents = Files::read(file_, 1024 * 1024);
+    if (contents.status == Files::Contents::Status::Missing) return;
+    if (contents.status == Files::Contents::Status::Unreadable) {
+        mayWrite_ = false;
+        print("Local notifications: " + file_.string() + " cannot be read (" + contents.reason +
+              "); it is left as it is and the schedule is kept in memory.");
+        return;
+    }
+    const auto decoded = contents.read() ? gv::json::decode(contents.text) : std::nullopt;
     const auto list = decoded ? decoded->toTable() : nullptr;
     if (!list) {
         print("Local notifications: " + file_.string() + " is not a list; starting empty.");
@@ -28,7 +36,7 @@ DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
         if (!record) continue;
         scheduled_.push_back(
             LocalNotification{record->stringOr("name", ""),
-                              static_cast<std::int64_t>(record->numberOr("fireTime", 0)),
+                              gv::clampedWhole<std::int64_t>(record->numberOr("fireTime", 0)),
                               record->get("alert"), record->get("badge"), record->get("sound")});
     }
 }
@@ -44,6 +52,7 @@ void DesktopLocalNotifications::cancelAll() {
 }
 
 void DesktopLocalNotifications::store() const {
+    if (!mayWrite_) return;
     auto list = gv::Table::make();
     for (const auto& n : scheduled_) {
         list->append(gv::Table::of({{"name", n.name},

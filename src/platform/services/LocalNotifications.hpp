@@ -49,6 +49,8 @@ private:
 
     std::filesystem::path file_;
     std::vector<LocalNotification> scheduled_;
+    // False when the file was there but could not be read: it is never written over.
+    bool mayWrite_ = true;
 };
 
 // For tests: the schedule in memory.

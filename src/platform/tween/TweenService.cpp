@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/CallbackGuard.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform {
@@ -128,7 +129,7 @@ void TweenService::advanceTween(EngineTween& tween, double now) {
             c.change = c.relative ? c.value : c.value - c.start;
         }
         if (auto onStart = std::move(tween.onStart_)) {
-            onStart();
+            runCallback("a tween's onStart", {}, onStart);
             if (!tween.active_ || !targetsPresent()) return;
         }
     }
@@ -142,7 +143,7 @@ void TweenService::advanceTween(EngineTween& tween, double now) {
     if (done) {
         auto onComplete = std::move(tween.onComplete_);
         finish(tween);
-        if (onComplete) onComplete();
+        if (onComplete) runCallback("a tween's onComplete", {}, onComplete);
     }
 }
 

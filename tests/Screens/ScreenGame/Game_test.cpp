@@ -64,6 +64,14 @@ TEST(Game, TheCoinsOfAScore) {
     }
 }
 
+TEST(Game, OnlyDaytimeAndEndlessCapTheCoins) {
+    // A stored mode that is none of the three is capped by neither.
+    const CoinsCase cases[] = {{0, false, 101, 201}, {4, false, 101, 201}, {-1, true, 101, 403}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::coinsFor(c.score, 1, c.mode, c.doubled), c.coins) << "mode " << c.mode;
+    }
+}
+
 // The round itself reads the mode from the settings and the doubling credit at its end.
 TEST(Game, TheGameOverAnnouncementCarriesScoreBestAndCoinsHalfASecondLater) {
     const CoinsCase cases[] = {

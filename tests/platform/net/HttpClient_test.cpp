@@ -79,6 +79,8 @@ TEST(HttpClient, AnswersOutside2xxAndUnreachableServersAreFailures) {
         EXPECT_EQ(outcome.response->isError, !success);
         EXPECT_EQ(outcome.response->status, c.reachable ? c.status : 0);
         EXPECT_EQ(outcome.response->errorMessage.empty(), success);
+        // An answer is an answer, whatever its status.
+        EXPECT_EQ(outcome.response->transportFailed, !c.reachable);
     }
 }
 
@@ -98,6 +100,7 @@ TEST(HttpClient, ARequestWithoutAnswerTimesOutOnTheRuntimeClock) {
     ASSERT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.response->isError);
     EXPECT_EQ(outcome.response->errorMessage, "timed out");
+    EXPECT_TRUE(outcome.response->transportFailed);
     EXPECT_EQ(app.runtime().service<HttpClient>().pendingCount(), 0u);
 }
 
@@ -173,5 +176,61 @@ TEST(HttpClient, HostsUnderInvalidFailOnTheNextFrameWithoutAnyLookup) {
         ASSERT_EQ(outcome.calls, 1) << url;
         EXPECT_TRUE(outcome.response->isError) << url;
         EXPECT_EQ(outcome.response->status, 0) << url;
+        EXPECT_TRUE(outcome.response->transportFailed) << url;
+        EXPECT_TRUE(outcome.response->hostUnset) << url;
+        EXPECT_FALSE(HttpClient::hostIsSet(url)) << url;
+    }
+    EXPECT_TRUE(HttpClient::hostIsSet("https://links.example.org/zorvane-register"));
+}
+
+TEST(HttpClient, AnAnswerLargerThanItsLimitIsBrokenOffAsATransportFailure) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const std::string twoMiB(2 * kMiB, 'a');
+    struct Case {
+        const char* what;
+        LoopbackServer::Reply reply;
+        std::optional<std::size_t> limit;
+        bool download;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"an endless body in memory", {200, "endless ", "text/plain", true}, {}, false, false},
+        {"an endless download", {200, "endless ", "text/plain", true}, {}, true, false},
+        {"two MiB announced in memory", {200, twoMiB}, {}, false, false},
+        {"two MiB allowed by the request", {200, twoMiB}, 4 * kMiB, false, true},
+        {"two MiB downloaded", {200, twoMiB}, {}, true, true},
+        {"exactly the limit", {200, std::string(1000, 'b')}, 1000, false, true},
+        {"one byte beyond", {200, std::string(1001, 'b')}, 1000, false, false},
+        {"an endless error page", {500, "oops ", "text/plain", true}, 1000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TestApp app;
+        LoopbackServer server;
+        server.answer("/big", c.reply);
+        const auto target = app.temporaryDirectory() / "big.bin";
+        ASSERT_FALSE(platform::Files::writeText(target, "old"));
+        HttpRequest request;
+        request.url = server.url("/big");
+        request.maxBodyBytes = c.limit;
+        if (c.download) request.downloadTo = target;
+        Outcome outcome;
+        app.runtime().service<HttpClient>().request(request, into(outcome));
+        ASSERT_TRUE(app.runUntil([&] { return outcome.calls > 0; }, 3000));
+        const auto& response = *outcome.response;
+        EXPECT_EQ(response.transportFailed, !c.fits);
+        EXPECT_EQ(response.isError, !c.fits);
+        if (c.fits) {
+            const auto& body = c.download ? *platform::Files::readText(target) : response.body;
+            EXPECT_EQ(body, c.reply.body);
+            continue;
+        }
+        const std::size_t limit = c.limit.value_or(c.download ? HttpRequest::kMaxDownloadBytes
+                                                              : HttpRequest::kMaxBodyBytes);
+        EXPECT_NE(response.errorMessage.find("larger than " + std::to_string(limit)),
+                  std::string::npos)
+            << response.errorMessage;
+        EXPECT_TRUE(response.body.empty());
+        EXPECT_EQ(platform::Files::readText(target), "old");
     }
 }

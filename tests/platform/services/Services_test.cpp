@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Function.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/display/Display.hpp"
@@ -195,6 +197,17 @@ TEST(LocalNotifications, AnUnreadableScheduleStartsEmpty) {
     platform::DesktopLocalNotifications schedule(file);
     EXPECT_TRUE(schedule.scheduled().empty());
     EXPECT_TRUE(app.printedContaining("is not a list"));
+}
+
+TEST(LocalNotifications, AFireTimeBeyondAnyClockIsHeldAtTheLatest) {
+    testing_support::TestApp app;
+    const auto file = app.documentsDirectory() / "local-notifications.json";
+    ASSERT_FALSE(Files::writeText(file, R"([{"name":"Far","fireTime":1e300},{"name":"Past",)"
+                                        R"("fireTime":-1e300}])"));
+    platform::DesktopLocalNotifications schedule(file);
+    ASSERT_EQ(schedule.scheduled().size(), 2u);
+    EXPECT_EQ(schedule.scheduled()[0].fireTime, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(schedule.scheduled()[1].fireTime, std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(Analytics, TheDesktopAppendsOneJsonRecordALineAndNeverTheKey) {
