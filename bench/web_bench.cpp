@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GamesPage.hpp"
 #include "gvkit/GVQuorvex/AdPage.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/render/Renderer.hpp"
@@ -37,29 +38,6 @@ std::string bannerPage() {
         "<body style=\"margin:0; padding:0; background:#1e6fd9; color:white\"><div "
         "id=\"adContainer\"><a href='https://ads.example/go'>Play Zorvane today: catch every "
         "prisoner before the clock runs out</a></div></body></html>");
-}
-
-// 60 games, each a row of icon, title, description and a button: about 20 KB.
-std::string gamesPage() {
-    std::string page = R"(<html><head><style>
-body { margin: 0; font-family: sans-serif; background: #1b1b24; color: #eeeeee; }
-.game { overflow: hidden; border-bottom: 1px solid #444; padding: 6px; }
-.game img { float: left; width: 57px; height: 57px; margin-right: 8px; }
-.game h2 { font-size: 14px; margin: 0 0 4px 0; }
-.game p { font-size: 11px; margin: 0; color: #bbbbbb; }
-a.get { float: right; background: #2a7; color: white; padding: 4px 10px; text-decoration: none; }
-</style></head><body>)";
-    for (int i = 1; i <= 60; ++i) {
-        const std::string n = std::to_string(i);
-        page += "<div class=\"game\"><img src=\"icons/" + n +
-                ".png\"><a class=\"get\" "
-                "href=\"market://details?id=com.example.game" +
-                n + "\">Get</a><h2>Game number " + n +
-                "</h2><p>An arcade game of quick taps and sharp eyes, with three modes, " +
-                "daily goals, a leaderboard for friends and a new street to explore every "
-                "week. Free to play, no account needed.</p></div>\n";
-    }
-    return page + "</body></html>";
 }
 
 // The largest page of a family that the limits still accept: the family's size is searched.
@@ -146,7 +124,7 @@ void LayOutTheBannerPage(benchmark::State& state) {
     layOut(state, bannerPage());
 }
 void LayOutTwentyKilobytesOfSixtyGames(benchmark::State& state) {
-    layOut(state, gamesPage());
+    layOut(state, bench_pages::gamesPage());
 }
 void LayOutTheWorstAcceptedDeepTree(benchmark::State& state) {
     layOut(state, worstDeepTree());

@@ -30,6 +30,7 @@
 #include "gvkit/GVAds/GVBanner.hpp"
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
 #include "gvkit/GVAds/GVRevMob.hpp"
+#include "gvkit/GVAdsOverlay.hpp"
 #include "gvkit/GVAlert.hpp"
 #include "gvkit/GVAnalytics.hpp"
 #include "gvkit/GVAnimatedLabel.hpp"
@@ -47,6 +48,7 @@
 #include "gvkit/GVDevices.hpp"
 #include "gvkit/GVEntity.hpp"
 #include "gvkit/GVFB.hpp"
+#include "gvkit/GVFullAd.hpp"
 #include "gvkit/GVGameLevelsManager.hpp"
 #include "gvkit/GVGameLivesManager.hpp"
 #include "gvkit/GVGameNetwork.hpp"
@@ -67,6 +69,7 @@
 #include "gvkit/GVLogger.hpp"
 #include "gvkit/GVMapScroll.hpp"
 #include "gvkit/GVMath.hpp"
+#include "gvkit/GVMoreGames.hpp"
 #include "gvkit/GVMovingBackground.hpp"
 #include "gvkit/GVNativeInfo.hpp"
 #include "gvkit/GVNatives/GVAmazonAds.hpp"
@@ -93,6 +96,7 @@
 #include "gvkit/GVPopUp.hpp"
 #include "gvkit/GVPowerBar.hpp"
 #include "gvkit/GVProducts.hpp"
+#include "gvkit/GVPromo.hpp"
 #include "gvkit/GVPush.hpp"
 #include "gvkit/GVQuorvex/quorvex_admob.hpp"
 #include "gvkit/GVQuorvex/quorvex_customHtml.hpp"
@@ -366,6 +370,12 @@ void registerModules(platform::ModuleLoader& loader) {
                [] { return gv::Value(std::make_shared<gv::quorvex_madvertise>()); });
     loader.add("gvkit.GVQuorvex.quorvex_tapit",
                [] { return gv::Value(std::make_shared<gv::quorvex_tapit>()); });
+    // Cross-promotion: the more-games page, the house banner, special offers and the ad overlay.
+    loader.add("gvkit.GVMoreGames", [] { return gv::Value(gv::GVMoreGames::load()); });
+    loader.add("gvkit.GVFullAd", [] { return gv::Value(std::make_shared<gv::GVFullAd>()); });
+    loader.add("gvkit.GVPromo", [] { return gv::Value(gv::GVPromo::load()); });
+    loader.add("gvkit.GVAdsOverlay",
+               [] { return gv::Value(std::make_shared<gv::GVAdsOverlay>()); });
     // Achievements: the objective engine, its reporter to the networks and the on-screen banner.
     loader.add("gvkit.GVAchievementsManager",
                [] { return gv::Value(gv::GVAchievementsManager::load()); });

@@ -7,7 +7,9 @@
 #include "gvkit/GVAds/GVIncentivizedInterstitial.hpp"
 #include "gvkit/GVCredits.hpp"
 #include "gvkit/GVInterstitial/GVInterstitial.hpp"
+#include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
 #include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Globals.hpp"
@@ -233,6 +235,33 @@ void GVAds::showIncentivizedOffer(const Value& callback, const Value& offerType,
     const bool closeButton = options ? options->truthy("showCloseButton") : true;
     rewarded_->showIncentivizedInterstitial(
         [callback](const Value& outcome) { callback.call({outcome}); }, closeButton);
+}
+
+// Full web ads ----------------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<GVInterstitialHTML> fullWebAdNetwork(const GVInterstitial& interstitials) {
+    return std::dynamic_pointer_cast<GVInterstitialHTML>(
+        interstitials.networks().find("html_interstitial"));
+}
+}  // namespace
+
+void GVAds::showFullWebView(const TablePtr& options) {
+    const auto network = fullWebAdNetwork(*interstitial_);
+    if (!network) {
+        platform::print("GVAds :: Warning :: No full web ad available");
+        return;
+    }
+    const auto frame = options ? options->table("frame") : nullptr;
+    const double left = globalNumber("screenLeft", 0) + (frame ? frame->numberOr("x", 0) : 0);
+    const double top = globalNumber("screenTop", 0) + (frame ? frame->numberOr("y", 0) : 0);
+    const double width = frame ? frame->numberOr("width", 320) : 320;
+    const double height = frame ? frame->numberOr("height", 320) : 320;
+    network->showFull(platform::Bounds::of(left, top, left + width, top + height));
+}
+
+void GVAds::hideFull() {
+    if (const auto network = fullWebAdNetwork(*interstitial_)) network->hideFull();
 }
 
 }  // namespace gv

@@ -77,6 +77,12 @@ public:
     void showIncentivizedOffer(const Value& callback, const Value& offerType,
                                const TablePtr& options = nullptr);
 
+    // A full-screen web ad in options.frame {x, y, width, height}, measured from the visible
+    // area's top left: the page of the "html_interstitial" network, cached or fetched. hideFull
+    // removes it.
+    void showFullWebView(const TablePtr& options);
+    void hideFull();
+
     // Whether the facade has asked the banner rotation to show and not yet to hide.
     bool showingBanner() const { return showingBanner_; }
 

@@ -6,19 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "PrintableLine.hpp"
 #include "gvkit/GVAds/AdInfoDocument.hpp"
-
-namespace {
-
-bool printable(const std::string& line) {
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -26,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A text without records always says why.
     if (!reading.document && reading.messages.empty()) std::abort();
     for (const auto& line : reading.messages) {
-        if (!line.starts_with("GVAds :: ") || !printable(line)) std::abort();
+        if (!line.starts_with("GVAds :: ") || !fuzz_checks::printable(line)) std::abort();
     }
     if (!reading.document) return 0;
     for (const auto& entry : reading.document->networks) {

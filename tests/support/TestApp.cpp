@@ -28,6 +28,7 @@
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/SystemServices.hpp"
 #include "platform/web/WebPopup.hpp"
+#include "platform/web/WebView.hpp"
 
 // Mesa's software rasteriser keeps a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -76,6 +77,7 @@ TestApp::TestApp() : clock_(std::make_shared<platform::VirtualClock>()) {
         std::make_shared<platform::RecordingSystemServices>());
     runtime_->setService<platform::Analytics>(std::make_shared<platform::RecordingAnalytics>());
     runtime_->setService<platform::WebPopup>(std::make_shared<platform::RecordingWebPopup>());
+    runtime_->setService<platform::WebViews>(std::make_shared<platform::RecordingWebViews>());
     runtime_->setService<platform::Accelerometer>(std::make_shared<platform::Accelerometer>(
         *runtime_, std::make_unique<platform::RecordingAccelerometerSource>()));
     runtime_->setService<platform::TextInput>(std::make_shared<platform::RecordingTextInput>());
@@ -123,6 +125,9 @@ platform::RecordingAnalytics& TestApp::analytics() {
 }
 platform::RecordingWebPopup& TestApp::webPopup() {
     return recording<platform::RecordingWebPopup, platform::WebPopup>(*runtime_);
+}
+platform::RecordingWebViews& TestApp::webViews() {
+    return recording<platform::RecordingWebViews, platform::WebViews>(*runtime_);
 }
 platform::RecordingAccelerometerSource& TestApp::accelerometer() {
     return dynamic_cast<platform::RecordingAccelerometerSource&>(

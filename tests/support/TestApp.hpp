@@ -20,6 +20,7 @@ class RecordingAnalytics;
 class RecordingAccelerometerSource;
 class RecordingAudioBackend;
 class RecordingWebPopup;
+class RecordingWebViews;
 class Renderer;
 class Stage;
 }  // namespace platform
@@ -62,6 +63,7 @@ public:
     platform::RecordingAnalytics& analytics();
     platform::RecordingAudioBackend& audio();
     platform::RecordingWebPopup& webPopup();
+    platform::RecordingWebViews& webViews();
     platform::RecordingAccelerometerSource& accelerometer();
     // The text boxes and keyboard focus; a test that needs the desktop's boxes installs them.
     platform::RecordingTextInput& textInput();

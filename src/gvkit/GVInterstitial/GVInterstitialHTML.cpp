@@ -1,9 +1,9 @@
 #include "gvkit/GVInterstitial/GVInterstitialHTML.hpp"
 
+#include "gvkit/CloseButton.hpp"
 #include "gvkit/GVLibraryModules.hpp"
 #include "gvkit/GVQuorvex/FormRequest.hpp"
 #include "gvkit/GVTimer.hpp"
-#include "gvkit/GVUI.hpp"
 #include "gvkit/GlobalNumber.hpp"
 #include "platform/core/Console.hpp"
 #include "platform/core/Errors.hpp"
@@ -15,22 +15,6 @@
 #include "platform/services/SystemServices.hpp"
 
 namespace gv {
-
-namespace {
-
-void swallowTouches(const platform::DisplayObjectPtr& object) {
-    object->setHitTestable(true);
-    const auto swallow = makeFunction([](const Args&) { return Value(true); });
-    object->addEventListener("touch", Value(swallow));
-    object->addEventListener("tap", Value(swallow));
-}
-
-std::string libraryAssets() {
-    const auto config = globalTable("configGV");
-    return config ? config->stringOr("libAssetsFolder", "") : std::string();
-}
-
-}  // namespace
 
 void GVInterstitialHTML::init(const Value& networkParams, AdCallback onClick, AdCallback onClose) {
     const auto params = networkParams.toTable();
@@ -115,20 +99,9 @@ void GVInterstitialHTML::display() {
 
     const std::weak_ptr<GVInterstitialHTML> weak =
         std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
-    const std::string image = libraryAssets() + "GVClose_button.png";
-    auto options = Table::of({{"defaultSrc", image},
-                              {"defaultX", kCloseButtonSize},
-                              {"defaultY", kCloseButtonSize},
-                              {"overSrc", image},
-                              {"overX", kCloseButtonSize},
-                              {"overY", kCloseButtonSize},
-                              {"id", "closeBtn"},
-                              {"emboss", true}});
-    options->set("onRelease", makeFunction([weak](const Args&) {
-                     if (auto self = weak.lock()) self->close(false);
-                     return Value(true);
-                 }));
-    auto button = GVUI::newButton(options);
+    auto button = newCloseButton([weak] {
+        if (auto self = weak.lock()) self->close(false);
+    });
     layer_->insert(button);
     button->setPosition(left + width - kCloseButtonSize / 2, top + kCloseButtonSize / 2);
 
@@ -169,6 +142,58 @@ void GVInterstitialHTML::close(bool clicked) {
     platform::nativeGlobal()->get("cancelWebPopup").call();
     const auto& callback = clicked ? onClick_ : onClose_;
     if (callback) callback();
+}
+
+}  // namespace gv
+
+namespace gv {
+
+void GVInterstitialHTML::showFull(const platform::Bounds& frame) {
+    hideFull();
+    if (cached_) {
+        openFull(frame);
+        return;
+    }
+    const int request = fullRequest_;
+    const std::weak_ptr<GVInterstitialHTML> weak =
+        std::static_pointer_cast<GVInterstitialHTML>(shared_from_this());
+    send([weak, request, frame](const std::string* page) {
+        auto self = weak.lock();
+        if (!self || self->fullRequest_ != request || !page) return;
+        if (self->writePage(*page)) self->openFull(frame);
+    });
+}
+
+void GVInterstitialHTML::openFull(const platform::Bounds& frame) {
+    const auto& folders = platform::Runtime::current().service<platform::Folders>();
+    auto options =
+        Table::of({{"baseUrl", folders.temporaryDirectory().string()}, {"hasBackground", true}});
+    options->set(
+        "urlRequest", makeFunction([](const Args& args) {
+            const auto event = arg(args, 0).toTable();
+            const std::string url = event ? event->stringOr("url", "") : "";
+            if (url.starts_with("file://")) return Value(true);
+            const auto timers = platform::requireAs<GVTimer>(libraryModulePath("GVTimer"));
+            if (timers) {
+                timers->performWithDelay(
+                    kLinkDelayMs, Value(makeProcedure([url](const Args&) {
+                        platform::Runtime::current().service<platform::SystemServices>().openURL(
+                            url);
+                    })));
+            }
+            return Value(false);
+        }));
+    platform::nativeGlobal()
+        ->get("showWebPopup")
+        .call({frame.xMin, frame.yMin, frame.width(), frame.height(), kPageFile, options});
+    fullShown_ = true;
+}
+
+void GVInterstitialHTML::hideFull() {
+    ++fullRequest_;
+    if (!fullShown_) return;
+    fullShown_ = false;
+    platform::nativeGlobal()->get("cancelWebPopup").call();
 }
 
 }  // namespace gv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gvkit/GVAds/AdNetworkModule.hpp"
+#include "platform/display/Geometry.hpp"
 #include "platform/display/Group.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -27,6 +28,12 @@ public:
     void interstitialEnabled(bool enabled) override { enabled_ = enabled; }
     void cacheScreen(const std::string& screen) override;
 
+    // Shows the page in the web popup at a frame of content units, over whatever is on screen
+    // (the cached page, else a fresh one); hideFull removes it, also while it is still on its way.
+    void showFull(const platform::Bounds& frame);
+    void hideFull();
+    bool isShowingFull() const { return fullShown_; }
+
     // The request this network sends (its parameters in the table's order).
     platform::HttpRequest request() const;
     bool isCached() const { return cached_; }
@@ -41,6 +48,7 @@ private:
     void display();
     bool onLink(const std::string& url);
     void close(bool clicked);
+    void openFull(const platform::Bounds& frame);
 
     std::string url_;
     std::string method_ = "GET";
@@ -51,6 +59,9 @@ private:
     bool cached_ = false;
     bool enabled_ = true;
     platform::GroupPtr layer_;
+    // A full web ad: shown, and the number of its latest request (an older answer is dropped).
+    bool fullShown_ = false;
+    int fullRequest_ = 0;
 };
 
 }  // namespace gv

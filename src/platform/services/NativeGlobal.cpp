@@ -7,6 +7,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/web/WebPopup.hpp"
+#include "platform/web/WebView.hpp"
 
 namespace platform {
 
@@ -60,6 +61,14 @@ gv::TablePtr nativeGlobal() {
                }));
     addMissing(table, "cancelWebPopup", gv::makeProcedure([](const gv::Args&) {
                    Runtime::current().service<WebPopup>().cancel();
+               }));
+    addMissing(table, "newWebView", gv::makeFunction([](const gv::Args& args) {
+                   const auto number = [&](std::size_t i) {
+                       return gv::arg(args, i).toNumber().value_or(0);
+                   };
+                   const auto frame = Bounds::of(number(0), number(1), number(0) + number(2),
+                                                 number(1) + number(3));
+                   return gv::Value(Runtime::current().service<WebViews>().newWebView(frame));
                }));
     return table;
 }

@@ -12,6 +12,8 @@ namespace platform {
 //     autoCancel (true) and urlRequest, a listener called with {name = "urlRequest", url} for
 //     every link tapped, whose true answer lets the link load.
 //   cancelWebPopup() closes it.
+//   newWebView(x, y, width, height) gives a web view (platform::WebView) at that rectangle of
+//     content units, in the native layer.
 gv::TablePtr nativeGlobal();
 
 }  // namespace platform

@@ -40,7 +40,51 @@ std::string_view SystemServices::hostOf(std::string_view url) {
     return authority.substr(0, authority.find(':'));
 }
 
+bool SystemServices::isStoreAddress(std::string_view url) {
+    const std::string lower = lowerCase(url.substr(0, 12));
+    return lower.starts_with("market://") || lower.starts_with("itms-apps://");
+}
+
+std::optional<std::string> SystemServices::storeWebPage(std::string_view url,
+                                                        const ServiceSettings& settings) {
+    const auto hostSetting = [&](const SettingDefinition& definition) {
+        std::string host = settings.value(definition);
+        while (!host.empty() && host.back() == '/') host.pop_back();
+        return host;
+    };
+    const std::string lower = lowerCase(url);
+    if (lower.starts_with("market://")) {
+        const std::string_view rest = url.substr(9);
+        if (lower.starts_with("market://details?")) {
+            return hostSetting(kGooglePlayHost) + "/store/apps/" + std::string(rest);
+        }
+        if (lower.starts_with("market://search?")) {
+            return hostSetting(kGooglePlayHost) + "/store/" + std::string(rest);
+        }
+        return std::nullopt;
+    }
+    if (lower.starts_with("itms-apps://")) {
+        // The application's host is replaced by the store's web host; the path stays.
+        const std::string_view rest = url.substr(12);
+        const auto path = rest.find_first_of("/?#");
+        const std::string tail =
+            path == std::string_view::npos ? "" : std::string(rest.substr(path));
+        return hostSetting(kAppStoreHost) + (tail.empty() || tail[0] != '/' ? "/" : "") + tail;
+    }
+    return std::nullopt;
+}
+
+bool SystemServices::openStoreAddress(const std::string& url) {
+    const auto page = storeWebPage(url, Runtime::current().service<ServiceSettings>());
+    if (!page) {
+        gv::warn("SystemServices", "openURL", "this store address has no web page");
+        return false;
+    }
+    return openURL(*page);
+}
+
 bool SystemServices::openURL(const std::string& url) {
+    if (isStoreAddress(url)) return openStoreAddress(url);
     if (!isOpenableAddress(url)) return false;
     // The studio's pages whose address was never set point at a reserved host: a browser
     // would show only an error page.

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "platform/services/ServiceSettings.hpp"
 
 namespace platform {
 
@@ -26,6 +29,20 @@ public:
     // The host of an address, without its user, port, path, query or fragment.
     static std::string_view hostOf(std::string_view url);
 
+    // The web addresses of the two stores, whose pages the desktop opens in place of their
+    // applications' addresses.
+    static constexpr SettingDefinition kGooglePlayHost{"googlePlayHost",
+                                                       "https://play.googleplay.invalid"};
+    static constexpr SettingDefinition kAppStoreHost{"appStoreHost",
+                                                     "https://apps.appstore.invalid"};
+    // A store application's address: "market://" or "itms-apps://".
+    static bool isStoreAddress(std::string_view url);
+    // The store's web page for such an address: "market://details?id=X" (or "search?q=") on the
+    // Google Play host, "itms-apps://host/path" as the same path on the App Store host; nothing
+    // for any other address.
+    static std::optional<std::string> storeWebPage(std::string_view url,
+                                                   const ServiceSettings& settings);
+
     void setBadge(int number) { badge_ = number; }
     int badge() const { return badge_; }
 
@@ -36,13 +53,16 @@ public:
     virtual void setIdleTimer(bool enabled) { idleTimer_ = enabled; }
     bool idleTimer() const { return idleTimer_; }
 
-    // Opens the address in the system browser; false (nothing opens) for any other address.
+    // Opens the address in the system browser, a store application's address as the store's web
+    // page; false (nothing opens) for any other address.
     bool openURL(const std::string& url);
     // Ends the application.
     virtual void quit() = 0;
 
 protected:
     virtual bool launchBrowser(const std::string& url) = 0;
+    // Opens the store's web page in its place.
+    virtual bool openStoreAddress(const std::string& url);
 
 private:
     int badge_ = 0;
@@ -68,7 +88,8 @@ private:
     std::vector<pid_t> children_;
 };
 
-// For tests: records the addresses opened and the quits.
+// For tests: records the addresses opened (a store application's address as it was given) and
+// the quits.
 class RecordingSystemServices final : public SystemServices {
 public:
     void quit() override { ++quitCount_; }
@@ -80,6 +101,7 @@ private:
         opened_.push_back(url);
         return true;
     }
+    bool openStoreAddress(const std::string& url) override { return launchBrowser(url); }
 
     std::vector<std::string> opened_;
     int quitCount_ = 0;

@@ -11,8 +11,10 @@
 #include "platform/display/Stage.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ReservedHosts.hpp"
 #include "platform/net/Url.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/services/SystemServices.hpp"
 #include "platform/web/PageCanvas.hpp"
 
 namespace platform {
@@ -73,8 +75,9 @@ HtmlView::~HtmlView() {
     if (!runtime) return;
     if (wheelListener_)
         runtime->events().removeEventListener(kWheelEvent, gv::Value(wheelListener_));
+    if (pending_ && pending_->failure) runtime->timers().cancel(pending_->failure);
     if (auto http = runtime->findService<HttpClient>()) {
-        if (pageRequest_) http->cancel(*pageRequest_);
+        if (pending_ && pending_->request) http->cancel(*pending_->request);
         for (const auto& [url, picture] : pictures_) {
             if (picture.pendingRequest) http->cancel(*picture.pendingRequest);
         }
@@ -107,7 +110,7 @@ const std::string& HtmlView::address() const {
 }
 
 bool HtmlView::isLoading() const {
-    if (pageRequest_) return true;
+    if (pending_) return true;
     return std::any_of(pictures_.begin(), pictures_.end(),
                        [](const auto& entry) { return entry.second.pendingRequest.has_value(); });
 }
@@ -115,14 +118,11 @@ bool HtmlView::isLoading() const {
 // Loading pages ---------------------------------------------------------------------------------
 
 void HtmlView::load(const std::string& address) {
-    if (pageRequest_) {
-        Runtime::current().service<HttpClient>().cancel(*pageRequest_);
-        pageRequest_.reset();
-    }
+    cancelPending();
     const UrlParts parts = UrlParts::parse(address);
     if (!parts.scheme) {
         // A file name of the base folder, with its query kept for the page's address.
-        if (!settings_.baseDirectory) return refuse("no folder for the file name");
+        if (!settings_.baseDirectory) return refuse(address, "no folder for the file name");
         UrlParts file =
             UrlParts::parse(fileUrlOf(*settings_.baseDirectory / percentDecode(parts.path)));
         file.query = parts.query;
@@ -131,7 +131,17 @@ void HtmlView::load(const std::string& address) {
     }
     if (parts.scheme == "file") return loadFile(address);
     if (isWebAddress(parts)) return loadRemote(address);
-    refuse("not a web address");
+    refuse(address, "not a web address");
+}
+
+void HtmlView::cancelPending() {
+    if (!pending_) return;
+    const std::string replaced = pending_->address;
+    auto& runtime = Runtime::current();
+    if (pending_->request) runtime.service<HttpClient>().cancel(*pending_->request);
+    if (pending_->failure) runtime.timers().cancel(pending_->failure);
+    pending_.reset();
+    report(LoadOutcome::Kind::Cancelled, replaced, "the load was replaced by another");
 }
 
 std::optional<std::filesystem::path> HtmlView::confinedFile(const std::string& address) const {
@@ -143,25 +153,49 @@ std::optional<std::filesystem::path> HtmlView::confinedFile(const std::string& a
 
 void HtmlView::loadFile(const std::string& address) {
     const auto path = confinedFile(address);
-    if (!path) return refuse("the file is outside the page's folder");
+    if (!path) return refuse(address, "the file is outside the page's folder");
     std::string problem;
     const auto html = readSmallFile(*path, settings_.limits.maxBytes, &problem);
-    if (!html) return refuse(problem);
+    if (!html) return refuse(address, problem);
     showPage(*html, address);
 }
 
 void HtmlView::loadRemote(const std::string& address) {
+    // The studio's pages whose host was never set point at a reserved name: nothing is asked.
+    if (isReservedInvalidHost(SystemServices::hostOf(address))) {
+        return failLater(address, "no address is set for this host");
+    }
     auto& http = Runtime::current().service<HttpClient>();
     HttpRequest request;
     request.url = address;
     const std::weak_ptr<HtmlView> weak = std::static_pointer_cast<HtmlView>(sharedFromThis());
-    pageRequest_ = http.request(request, [weak, address](const HttpResponse& response) {
+    const auto id = http.request(request, [weak, address](const HttpResponse& response) {
         auto self = weak.lock();
         if (!self) return;
-        self->pageRequest_.reset();
-        if (response.isError) return self->refuse("no answer from the server");
+        self->pending_.reset();
+        if (response.status == 0) {
+            return self->refuse(address, "no answer from the server", LoadOutcome::Kind::NoAnswer);
+        }
+        if (response.isError) {
+            return self->refuse(
+                address, "the server answered with status " + std::to_string(response.status));
+        }
         self->showPage(response.body, address);
     });
+    pending_ = PendingLoad{address, id, nullptr};
+}
+
+// A load that fails without asking anyone still ends on a later frame, as any answer does.
+void HtmlView::failLater(const std::string& address, const std::string& reason) {
+    const std::weak_ptr<HtmlView> weak = std::static_pointer_cast<HtmlView>(sharedFromThis());
+    auto timer = Runtime::current().timers().performWithDelay(
+        0, gv::Value(gv::makeProcedure([weak, address, reason](const gv::Args&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->pending_.reset();
+            self->refuse(address, reason, LoadOutcome::Kind::NoAnswer);
+        })));
+    pending_ = PendingLoad{address, std::nullopt, std::move(timer)};
 }
 
 void HtmlView::showPage(std::string_view html, const std::string& address) {
@@ -169,19 +203,31 @@ void HtmlView::showPage(std::string_view html, const std::string& address) {
     std::string refusal;
     auto& engine = Runtime::current().service<PageEngine>();
     auto page = HtmlPage::create(engine, html, address, *this, &refusal, settings_.limits);
-    if (!page) return refuse(refusal);
+    if (!page) return refuse(address, refusal);
     page_ = std::move(page);
     page_->layout(static_cast<int>(std::floor(settings_.width)),
                   static_cast<int>(std::floor(settings_.height)));
     scrollY_ = 0;
     changed();
+    report(LoadOutcome::Kind::Shown, address, "");
 }
 
-void HtmlView::refuse(const std::string& reason) {
+void HtmlView::refuse(const std::string& address, const std::string& reason,
+                      LoadOutcome::Kind kind) {
     print("Web page refused: " + reason);
     page_.reset();
     scrollY_ = 0;
     changed();
+    report(kind, address, reason);
+}
+
+void HtmlView::report(LoadOutcome::Kind kind, const std::string& address,
+                      const std::string& message) {
+    if (!loadListener_) return;
+    // The listener may remove the view or load another page.
+    const auto keepAlive = sharedFromThis();
+    const auto listener = loadListener_;
+    listener(LoadOutcome{kind, address, message});
 }
 
 // Pictures ----------------------------------------------------------------------------------------
@@ -243,8 +289,8 @@ void HtmlView::scrollBy(double dy) {
     const double limit = std::max(0.0, pageHeight - settings_.height);
     const double scrolled = std::clamp(scrollY_ + dy, 0.0, limit);
     if (scrolled == scrollY_) return;
+    // The painted strips stay: only the part of them in view moves.
     scrollY_ = scrolled;
-    changed();
 }
 
 bool HtmlView::onTouch(const gv::TablePtr& event) {
@@ -299,22 +345,52 @@ void HtmlView::onWheel(const gv::TablePtr& event) {
 
 // Drawing -----------------------------------------------------------------------------------------
 
+const BitmapPtr& HtmlView::tile(int index, double scale, int widthPixels) const {
+    auto& painted = tiles_[index];
+    if (painted) return painted;
+    const int heightPixels = std::max(1, static_cast<int>(std::ceil(kTileHeight * scale)));
+    PageCanvas canvas(widthPixels, heightPixels);
+    if (settings_.background) canvas.clear(Colour{255, 255, 255, 255});
+    if (page_) page_->paint(canvas, scale, static_cast<double>(index) * kTileHeight);
+    painted = canvas.toBitmap();
+    ++paintCount_;
+    return painted;
+}
+
+void HtmlView::dropFarTiles(int first, int last) const {
+    std::erase_if(tiles_, [&](const auto& entry) {
+        return entry.first < first - kTilesKeptAround || entry.first > last + kTilesKeptAround;
+    });
+}
+
 void HtmlView::drawContent(DrawContext& context, const Affine& toPixels, double alpha) const {
     const double scale = context.pixelScale() * std::abs(xScale());
     const int width = std::max(1, static_cast<int>(std::lround(settings_.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(settings_.height * scale)));
-    if (dirty_ || width != shownWidth_ || height != shownHeight_) {
-        PageCanvas canvas(width, height);
-        if (settings_.background) canvas.clear(Colour{255, 255, 255, 255});
-        if (page_) page_->paint(canvas, scale, scrollY_);
-        shown_ = canvas.toBitmap();
-        shownWidth_ = width;
-        shownHeight_ = height;
+    if (dirty_ || scale != tileScale_ || width != tileWidth_) {
+        tiles_.clear();
+        tileScale_ = scale;
+        tileWidth_ = width;
         dirty_ = false;
-        ++paintCount_;
     }
-    if (!shown_) return;
-    context.drawBitmap(toPixels, shown_, localBounds(), TextureRegion{}, Colour{}, alpha);
+    const double top = scrollY_;
+    const double bottom = scrollY_ + settings_.height;
+    const int first = static_cast<int>(std::floor(top / kTileHeight));
+    const int last = static_cast<int>(std::ceil(bottom / kTileHeight)) - 1;
+    for (int index = first; index <= last; ++index) {
+        const BitmapPtr& strip = tile(index, scale, width);
+        if (!strip) continue;
+        // The part of the strip in view, in page units.
+        const double stripTop = static_cast<double>(index) * kTileHeight;
+        const double from = std::max(top, stripTop);
+        const double to = std::min(bottom, stripTop + kTileHeight);
+        if (to <= from) continue;
+        const double pixels = static_cast<double>(strip->height());
+        const TextureRegion region{0, (from - stripTop) * scale / pixels, 1,
+                                   (to - stripTop) * scale / pixels};
+        context.drawBitmap(toPixels, strip, Bounds::of(0, from - top, settings_.width, to - top),
+                           region, Colour{}, alpha);
+    }
+    dropFarTiles(first, last);
 }
 
 }  // namespace platform

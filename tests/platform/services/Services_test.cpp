@@ -12,12 +12,14 @@
 #include "platform/services/NativeAlerts.hpp"
 #include "platform/services/NativeExtensions.hpp"
 #include "platform/services/RemoteNotifications.hpp"
+#include "platform/services/ServiceSettings.hpp"
 #include "platform/services/SystemServices.hpp"
 #include "platform/widget/PushButton.hpp"
 #include "support/TestApp.hpp"
 
 using gv::Value;
 using platform::Files;
+using testing_support::TestApp;
 
 TEST(SystemServices, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     struct Case {
@@ -74,6 +76,77 @@ TEST(SystemServices, AddressesOnReservedInvalidHostsAreNotOpened) {
         EXPECT_EQ(app.system().openedURLs().size(), before + (c.opens ? 1 : 0));
         EXPECT_EQ(app.printedContaining("no address is set for this page"), !c.opens);
     }
+}
+
+namespace {
+
+// The desktop's road for addresses, with a browser that only writes down what it is given.
+struct BrowserLog final : platform::SystemServices {
+    std::vector<std::string> opened;
+    void quit() override {}
+    bool launchBrowser(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+std::shared_ptr<platform::ServiceSettings> storeHosts(std::map<std::string, std::string> hosts) {
+    return std::make_shared<platform::ServiceSettings>(
+        platform::ServiceSettings::fixedEnvironment(std::move(hosts)), std::nullopt);
+}
+
+}  // namespace
+
+TEST(SystemServices, StoreAddressesOpenTheStoresWebPagesOnTheirHostSettings) {
+    struct Case {
+        std::string url;
+        std::optional<std::string> page;
+    };
+    const Case cases[] = {
+        {"market://details?id=com.example.game",
+         "https://play.example.org/store/apps/details?id=com.example.game"},
+        {"market://details?id=com.example.game&hl=en",
+         "https://play.example.org/store/apps/details?id=com.example.game&hl=en"},
+        {"MARKET://details?id=x", "https://play.example.org/store/apps/details?id=x"},
+        {"market://search?q=zorvane", "https://play.example.org/store/search?q=zorvane"},
+        {"market://launch?id=x", std::nullopt},
+        {"itms-apps://itunes.example.com/app/id123?mt=8",
+         "https://apps.example.org/app/id123?mt=8"},
+        {"itms-apps://itunes.example.com", "https://apps.example.org/"},
+        {"itms-apps://itunes.example.com?x=1", "https://apps.example.org/?x=1"},
+        {"https://example.org/", std::nullopt},
+    };
+    TestApp app;
+    app.runtime().setService<platform::ServiceSettings>(
+        storeHosts({{"ZORVANE_GOOGLE_PLAY_HOST", "https://play.example.org/"},
+                    {"ZORVANE_APP_STORE_HOST", "https://apps.example.org"}}));
+    const auto& settings = app.runtime().service<platform::ServiceSettings>();
+    BrowserLog desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(platform::SystemServices::storeWebPage(c.url, settings), c.page);
+        if (!platform::SystemServices::isStoreAddress(c.url)) continue;
+        desktop.opened.clear();
+        EXPECT_EQ(desktop.openURL(c.url), c.page.has_value());
+        EXPECT_EQ(desktop.opened,
+                  c.page ? std::vector<std::string>{*c.page} : std::vector<std::string>{});
+    }
+    // The recording services keep the address as it was given.
+    EXPECT_TRUE(app.system().openURL("market://details?id=com.example.game"));
+    EXPECT_EQ(app.system().openedURLs(),
+              std::vector<std::string>{"market://details?id=com.example.game"});
+}
+
+TEST(SystemServices, WithoutStoreHostsAStoreAddressOpensNothingAndSaysSo) {
+    TestApp app;
+    app.runtime().setService<platform::ServiceSettings>(storeHosts({}));
+    BrowserLog desktop;
+    for (const char* url : {"market://details?id=com.example.game", "itms-apps://x/app/id1"}) {
+        app.clearPrinted();
+        EXPECT_FALSE(desktop.openURL(url)) << url;
+        EXPECT_EQ(app.printed().size(), 1u) << url;
+    }
+    EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST(SystemServices, TheDesktopQuitEndsTheLoopAndKeepsTheSwitches) {

@@ -181,7 +181,13 @@ TEST_F(ViewFixture, TheShownPartIsPaintedAgainOnlyWhenSomethingChanged) {
     view->scrollBy(10);
     app.drawFrame();
     app.drawFrame();
-    EXPECT_EQ(view->paintCount(), 2);
+    EXPECT_EQ(view->paintCount(), 1) << "the strip in view is painted already";
+    view->scrollBy(100);
+    app.drawFrame();
+    EXPECT_EQ(view->paintCount(), 2) << "the next strip comes into view";
+    view->scrollBy(-110);
+    app.drawFrame();
+    EXPECT_EQ(view->paintCount(), 2) << "the first strip was kept";
     view->setScale(2, 2);
     app.drawFrame();
     EXPECT_EQ(view->paintCount(), 3) << "more pixels to fill";
