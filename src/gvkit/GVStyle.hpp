@@ -26,6 +26,7 @@ class GVText;
 class GVUtil;
 class LevelBar;
 class PageMarker;
+class Parallax;
 class ScrollList;
 class StateButton;
 class StateImage;
@@ -156,8 +157,9 @@ public:
     // left [screenLeft], width [screenWidth], height [screenHeight] and any of the view's; the
     // style's hideBackground, maskFile and bgColor replace the caller's.
     std::shared_ptr<platform::ScrollView> newScrollView(const TablePtr& options);
-    // The parallax stack of a `parallax` style. Options: style [1], styleSheet.
-    platform::DisplayObjectPtr newParallax(const TablePtr& options);
+    // The parallax stack of a `parallax` style, on the stage; GVParallax completes the style table
+    // itself in place. Options: style [1], styleSheet.
+    std::shared_ptr<Parallax> newParallax(const TablePtr& options);
 
 private:
     struct Screen {

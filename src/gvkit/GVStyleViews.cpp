@@ -1,5 +1,7 @@
 // GVStyle's wrappers that hand a style to another component: the table view (the item carousel),
 // the scroll view and the parallax stack.
+#include "gvkit/GVLibraryModules.hpp"
+#include "gvkit/GVParallax.hpp"
 #include "gvkit/GVScrollList.hpp"
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/GVStyleSupport.hpp"
@@ -75,14 +77,13 @@ std::shared_ptr<platform::ScrollView> GVStyle::newScrollView(const TablePtr& opt
     return platform::WidgetLibrary::newScrollView(o);
 }
 
-platform::DisplayObjectPtr GVStyle::newParallax(const TablePtr& options) {
+std::shared_ptr<Parallax> GVStyle::newParallax(const TablePtr& options) {
     const char* operation = "newParallax";
     const auto o = GVTable::insertDefaultKeys(options, Table::of({{"style", 1}}));
     const auto style = findStyle(o->get("styleSheet"), "parallax", o->get("style"), operation);
-    (void)style;
-    fail(kStyleModule, operation,
-         "the parallax stack (GVParallax) is not part of this library yet, so the style cannot "
-         "be built");
+    const auto parallax = requireLibraryModule("GVParallax").toObject<GVParallax>();
+    check(parallax != nullptr, kStyleModule, operation, "GVParallax could not be loaded");
+    return parallax->newParallax(style);
 }
 
 }  // namespace gv

@@ -11,6 +11,7 @@
 #include "gvkit/GVStyle.hpp"
 #include "gvkit/LevelBar.hpp"
 #include "gvkit/PageMarker.hpp"
+#include "gvkit/Parallax.hpp"
 #include "gvkit/ScrollList.hpp"
 #include "gvkit/StateImage.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
@@ -434,12 +435,45 @@ TEST_F(MarkerFixture, TheScrollViewAndParallaxStylesReachTheirComponents) {
     EXPECT_EQ(options->get("top"), Value(0));
 
     EXPECT_EQ(errorOf([&] {
-                  style->newParallax(Table::of({{"styleSheet", sheet}}));
-              }),
-              "ERROR : GVStyle : newParallax - the parallax stack (GVParallax) is not part of this "
-              "library yet, so the style cannot be built");
-    EXPECT_EQ(errorOf([&] {
                   style->newParallax(Table::of({{"styleSheet", sheet}, {"style", 2}}));
               }),
               "ERROR : GVStyle : newParallax - Style ID 2 gave rise to non-table style nil");
+}
+
+TEST_F(MarkerFixture, AParallaxStyleBuildsItsLayerStackOnTheStage) {
+    // Two looping layers of 100-unit cells: the near one moves with the motion, the far one at
+    // half.
+    const auto layer = [](double factor) {
+        const auto cell = Table::of({{"image", gv::makeFunction([](const gv::Args&) {
+                                          return Value(platform::Rect::create(100, 100));
+                                      })}});
+        return Table::of({{"images", Table::list({Table::list({cell})})},
+                          {"width", 100},
+                          {"height", 100},
+                          {"velocityFactor", factor}});
+    };
+    const auto near = layer(1);
+    const auto styleTable =
+        Table::of({{"layers", Table::list({near, layer(0.5)})}, {"velocity", 3}});
+    const auto sheet = Table::of({{"parallax", Table::of({{"sky", styleTable}})}});
+
+    const auto parallax = style->newParallax(Table::of({{"styleSheet", sheet}, {"style", "sky"}}));
+    ASSERT_TRUE(parallax);
+    EXPECT_EQ(parallax->parent(), platform::display::stageGroup());
+    ASSERT_EQ(parallax->layers().size(), 2u);
+    // The style itself was completed in place: its own velocity kept, the direction added, each
+    // layer given its group.
+    EXPECT_DOUBLE_EQ(parallax->velocity(), 3);
+    ASSERT_TRUE(styleTable->table("orientation"));
+    EXPECT_EQ(styleTable->table("orientation")->numberOr("x", 0), -1);
+    EXPECT_EQ(near->get("group").toObject<platform::Group>(), parallax->layers()[0]->group());
+
+    parallax->move(-10, 0);
+    EXPECT_DOUBLE_EQ(parallax->layers()[0]->group()->x(), -10);
+    EXPECT_DOUBLE_EQ(parallax->layers()[1]->group()->x(), -5);
+
+    EXPECT_EQ(errorOf([&] {
+                  style->newParallax(Table::of({{"styleSheet", sheet}}));
+              }),
+              "ERROR : GVStyle : newParallax - Style ID 1 gave rise to non-table style nil");
 }
