@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "../gvkit/GVAds/RecordingNetwork.hpp"
+#include "AdGame.hpp"
 #include "SceneTesting.hpp"
 #include "gvkit/GVAds.hpp"
 #include "gvkit/GVAds/GVBanner.hpp"
@@ -48,23 +49,12 @@ std::string adDocument(const testing_support::LoopbackServer& server) {
 }
 
 // The game started from its entry module, its storage host on a loopback server that serves
-// the Google build's ad document, with a stand-in home scene.
-struct AdvertisedGame : scene_testing::LibraryGlobals {
-    testing_support::TestApp app;
-    testing_support::LoopbackServer server;
-    std::vector<std::string> journal;
+// the store build's ad document, with a stand-in home scene.
+struct AdvertisedGame : scene_testing::AdGame {
     std::shared_ptr<PageAdapter> adapter;
 
-    explicit AdvertisedGame(bool drawn = false) {
-        if (drawn) {
-            app.enableDisplay(960, 640);
-            app.runtime().setService<platform::WebPopup>(
-                std::make_shared<platform::DesktopWebPopup>(app.runtime()));
-        }
-        app.runtime().setService(std::make_shared<platform::ServiceSettings>(
-            platform::ServiceSettings::fixedEnvironment({{"ZORVANE_STORAGE_HOST", server.url("")}}),
-            std::nullopt));
-        server.answer("/ads/zorvane-ads-and.json", {200, adDocument(server), "application/json"});
+    explicit AdvertisedGame(bool drawn = false) : AdGame(drawn) {
+        serveAds({}, adDocument(server));
         server.answer("/interstitial",
                       {200,
                        "<html><body style='margin:0; background:#ffffff'><h1 style='color:#c81e1e'>"
@@ -74,23 +64,9 @@ struct AdvertisedGame : scene_testing::LibraryGlobals {
         adapter = std::make_shared<PageAdapter>("quorvex_customHtml", journal);
         app.runtime().modules().add("gvkit.GVQuorvex.quorvex_customHtml",
                                     [a = adapter] { return Value(a); });
-        scene_testing::addStandInScene(app, journal, kHome, "home");
-        platform::require("main");
-        app.runUntil([&] { return ads() && ads()->banner().networks().has("quorvex_customHtml"); });
+        start([&] { return ads() && ads()->banner().networks().has("quorvex_customHtml"); });
     }
 
-    static std::shared_ptr<gv::GVAds> ads() { return gv::global<gv::GVAds>("GVAds"); }
-    platform::SceneManager& scenes() { return app.runtime().service<platform::SceneManager>(); }
-    void openPlay() {
-        scenes().gotoScene(kPlay);
-        app.advance(600);
-    }
-    void openGameOver() {
-        platform::SceneOptions options;
-        options.params = Table::of({{"score", 1200}, {"highscore", 3400}, {"coins", 12}});
-        scenes().gotoScene(kGameOver, options);
-        app.advance(20);
-    }
     std::shared_ptr<gv::GVInterstitialHTML> htmlNetwork() {
         return platform::requireAs<gv::GVInterstitialHTML>(
             "gvkit.GVInterstitial.GVInterstitialHTML");

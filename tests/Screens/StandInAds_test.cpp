@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "AdGame.hpp"
 #include "SceneTesting.hpp"
 #include "gvkit/GVAds.hpp"
 #include "gvkit/GVAds/GVBanner.hpp"
@@ -43,43 +44,16 @@ void collectTexts(const platform::DisplayObjectPtr& object, std::vector<std::str
 
 // The game with every ad plugin and the client package stood in for, its storage host on a
 // loopback server that serves the sample ad document, and a stand-in home scene.
-struct StandInGame : scene_testing::LibraryGlobals {
-    testing_support::TestApp app;
-    testing_support::LoopbackServer server;
-    std::vector<std::string> journal;
-
+struct StandInGame : scene_testing::AdGame {
     explicit StandInGame(const std::string& fill = "1", bool drawn = false,
-                         std::map<std::string, std::string> more = {}) {
-        if (drawn) {
-            app.enableDisplay(960, 640);
-            app.runtime().setService<platform::WebPopup>(
-                std::make_shared<platform::DesktopWebPopup>(app.runtime()));
-        }
-        std::map<std::string, std::string> variables = {{"ZORVANE_STORAGE_HOST", server.url("")},
-                                                        {"ZORVANE_AD_STAND_INS", "all"},
-                                                        {"ZORVANE_AD_STAND_IN_FILL", fill}};
-        variables.insert(more.begin(), more.end());
-        app.runtime().setService(std::make_shared<platform::ServiceSettings>(
-            platform::ServiceSettings::fixedEnvironment(variables), std::nullopt));
-        server.answer("/ads/zorvane-ads-and.json", {200, sampleDocument(), "application/json"});
+                         std::map<std::string, std::string> more = {})
+        : AdGame(drawn) {
+        more.insert({{"ZORVANE_AD_STAND_INS", "all"}, {"ZORVANE_AD_STAND_IN_FILL", fill}});
+        serveAds(std::move(more), sampleDocument());
         app.runtime().random().seed(3);
-        scene_testing::addStandInScene(app, journal, kHome, "home");
-        platform::require("main");
-        app.runUntil([&] { return ads() && ads()->banner().networks().has("revmob"); });
+        start([&] { return ads() && ads()->banner().networks().has("revmob"); });
     }
 
-    static std::shared_ptr<gv::GVAds> ads() { return gv::global<gv::GVAds>("GVAds"); }
-    platform::SceneManager& scenes() { return app.runtime().service<platform::SceneManager>(); }
-    void openPlay() {
-        scenes().gotoScene(kPlay);
-        app.advance(600);
-    }
-    void openGameOver() {
-        platform::SceneOptions options;
-        options.params = Table::of({{"score", 1200}, {"highscore", 3400}, {"coins", 12}});
-        scenes().gotoScene(kGameOver, options);
-        app.advance(20);
-    }
     // Every text drawn in the native layer: what the stand-in ads show.
     std::vector<std::string> nativeTexts() {
         std::vector<std::string> texts;
