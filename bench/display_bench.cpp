@@ -5,6 +5,7 @@
 // rasteriser's threads included).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "FrameClock.hpp"
@@ -55,10 +56,18 @@ void DrawSheetImagesAt960x640(benchmark::State& state) {
     }
     Renderer& renderer = app.renderer();
     bench_support::FrameClock clock(state);
+    double drawMs = 0, readMs = 0;
+    int frames = 0;
     for (auto _ : state) {
         clock.start();
+        auto t0 = std::chrono::steady_clock::now();
         app.stage().draw(renderer);
+        auto t1 = std::chrono::steady_clock::now();
         const auto frame = renderer.readPixels();
+        auto t2 = std::chrono::steady_clock::now();
+        drawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        readMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++frames;
         renderer.present();
         clock.stop();
         if (!frame) {
@@ -68,6 +77,8 @@ void DrawSheetImagesAt960x640(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->data());
     }
     clock.report();
+    state.counters["drawMs"] = drawMs / frames;
+    state.counters["readMs"] = readMs / frames;
 }
 
 void HitTestThroughThousandObjects(benchmark::State& state) {

@@ -94,9 +94,6 @@ struct HttpClient::Transfer {
 };
 
 HttpClient::HttpClient(Runtime& runtime) : runtime_(runtime) {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("libcurl could not make a transfer set");
     frameStep_ = runtime_.addFrameStep(FramePhase::Network, [this] { poll(); });
 }
 
@@ -105,7 +102,16 @@ HttpClient::~HttpClient() {
     for (auto& [id, transfer] : transfers_)
         curl_multi_remove_handle(asMulti(multi_), transfer->easy);
     transfers_.clear();
-    curl_multi_cleanup(asMulti(multi_));
+    if (multi_) curl_multi_cleanup(asMulti(multi_));
+}
+
+void HttpClient::startCurl() {
+    // Started with the first request: curl brings its TLS library up, megabytes a game that
+    // never asks the network for anything need not pay.
+    if (multi_) return;
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("libcurl could not make a transfer set");
 }
 
 namespace {
@@ -132,6 +138,7 @@ bool HttpClient::hostIsSet(const std::string& url) {
 }
 
 HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener) {
+    startCurl();
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
     transfer->request = std::move(request);

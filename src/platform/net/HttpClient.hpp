@@ -82,6 +82,7 @@ public:
 
 private:
     struct Transfer;
+    void startCurl();
     void finish(Transfer& transfer, HttpResponse response);
 
     Runtime& runtime_;

@@ -13,6 +13,12 @@ namespace platform {
 
 namespace {
 
+// Triangles in the first portion of a frame handed to the rasteriser, and the most in any: small
+// at first, so that its threads start early; larger later, as every hand-over costs the threads a
+// pass over the target's tiles.
+constexpr int kFirstHandOver = 384;
+constexpr int kLargestHandOver = 2048;
+
 SDL_BlendMode sdlBlend(Blend blend) {
     switch (blend) {
         case Blend::Normal:
@@ -58,6 +64,9 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
     keepVideoLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("SDL video could not start");
 
+    // Nothing is depth-tested or stencilled: no such buffers beside the window's pixels.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Window) flags |= SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -85,7 +94,9 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
         glReadPixels_ =
             reinterpret_cast<decltype(glReadPixels_)>(SDL_GL_GetProcAddress("glReadPixels"));
         glGetError_ = reinterpret_cast<decltype(glGetError_)>(SDL_GL_GetProcAddress("glGetError"));
+        glFlush_ = reinterpret_cast<decltype(glFlush_)>(SDL_GL_GetProcAddress("glFlush"));
     }
+    handOverAt_ = kFirstHandOver;
 }
 
 Renderer::~Renderer() {
@@ -127,6 +138,19 @@ void Renderer::beginFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     selectTarget(baseTarget(), clip());
     SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
     SDL_RenderClear(renderer_);
+    unhandedTriangles_ = 0;
+    handOverAt_ = kFirstHandOver;
+}
+
+void Renderer::handOverIfDue() {
+    if (!glFlush_) return;
+    const int batched = static_cast<int>(indices_.size() / 3);
+    if (unhandedTriangles_ + batched < handOverAt_) return;
+    flush();
+    SDL_RenderFlush(renderer_);
+    glFlush_();
+    unhandedTriangles_ = 0;
+    handOverAt_ = std::min(handOverAt_ * 2, kLargestHandOver);
 }
 
 Renderer::TextureEntry* Renderer::entryFor(const BitmapPtr& bitmap) {
@@ -215,6 +239,7 @@ void Renderer::flush() {
                           static_cast<int>(vertices_.size()), indices_.data(),
                           static_cast<int>(indices_.size()), static_cast<int>(sizeof(int)));
     ++geometryCalls_;
+    unhandedTriangles_ += static_cast<int>(indices_.size() / 3);
     vertices_.clear();
     indices_.clear();
     batchExact_ = true;
@@ -278,6 +303,7 @@ void Renderer::drawTriangles(const BitmapPtr& texture, const RenderVertex* verti
     TextureEntry* entry = entryFor(texture);
     if (texture && !entry) return;
     setBatch(entry ? entry->texture : nullptr, entry, blend);
+    handOverIfDue();
     // Free triangles may be anything: linear filtering for the batch.
     batchExact_ = false;
     append(vertices, vertexCount, indices, indexCount);
@@ -292,6 +318,7 @@ void Renderer::drawQuad(const BitmapPtr& texture, const RenderVertex (&corners)[
     TextureEntry* entry = entryFor(texture);
     if (texture && !entry) return;
     setBatch(entry ? entry->texture : nullptr, entry, blend);
+    handOverIfDue();
     if (batchExact_ && texture) batchExact_ = mapsTexelsToPixels(corners, *texture);
     append(corners, 4, kQuad, 6);
 }
@@ -304,6 +331,8 @@ PixelRect Renderer::clip() const {
 void Renderer::selectTarget(SDL_Texture* target, const PixelRect& clip) {
     flush();
     SDL_SetRenderTarget(renderer_, target);
+    // Drawing elsewhere hands over what was drawn before.
+    unhandedTriangles_ = 0;
     // No scissor test when the clip is the whole output anyway.
     const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
     const bool whole = clip == PixelRect{0, 0, width_, height_};

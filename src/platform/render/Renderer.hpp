@@ -40,6 +40,10 @@ enum class Blend {
 // reach, transparent geometry under normal blending, layer pixels no mask can show. A batch whose
 // quads all map texels one to one onto whole pixels, unturned, is sampled nearest, which gives the
 // picture linear filtering gives there for less work.
+//
+// A software rasteriser starts on a frame's triangles only when they are handed over; until then
+// it sits idle while this thread sets up the rest. So the draws of a frame go over in growing
+// portions, and the rasteriser's threads work on one while the next is being made.
 class Renderer {
 public:
     enum class Mode { Window, Offscreen };
@@ -126,6 +130,7 @@ private:
     void copyRect(SDL_Texture* texture, const PixelRect& rect, Blend blend);
     void releaseLayers();
     bool readFrameDirectly(std::uint8_t* rgba);
+    void handOverIfDue();
 
     Mode mode_;
     SDL_Window* window_ = nullptr;
@@ -152,6 +157,11 @@ private:
     // copies from there); null where the renderer is not OpenGL ES.
     void (*glReadPixels_)(int, int, int, int, unsigned, unsigned, void*) = nullptr;
     unsigned (*glGetError_)() = nullptr;
+    void (*glFlush_)() = nullptr;
+    // Triangles given to SDL since the rasteriser last had the draws handed over, and how many
+    // more may go before the next hand-over (it doubles each time, up to a frame's worth).
+    int unhandedTriangles_ = 0;
+    int handOverAt_ = 0;
     std::vector<Layer> layers_;  // pool, by depth
     std::vector<Level> stack_;
 };

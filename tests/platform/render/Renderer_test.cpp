@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,4 +259,66 @@ TEST(Renderer, TheFrameReadBackIsOpaqueWhateverWasBlendedIntoIt) {
         }
     }
     EXPECT_EQ(seeThrough, 0);
+}
+
+TEST(Renderer, AFrameOfManyDrawsKeepsEveryDrawInOrderAcrossHandOversLayersAndTextures) {
+    // Thousands of triangles, so that the frame reaches the rasteriser in several portions. Cells
+    // of 2 x 2 pixels: the first pass paints every cell once, the second paints every other cell
+    // over again in another order; draws come from two textures and plain fills, now and then
+    // inside a layer. A draw lost shows as a black cell, one out of order as a first-pass colour.
+    TestApp app;
+    app.enableDisplay(120, 100);
+    Renderer& renderer = app.renderer();
+    const auto white = fixtures::bitmap(4, 4, fixtures::solid(255, 255, 255));
+    const auto grey = fixtures::bitmap(4, 4, fixtures::solid(128, 128, 128));
+    constexpr int kColumns = 60, kCells = 60 * 50;
+    using Colour = std::array<std::uint8_t, 3>;
+    const auto colourOf = [](int cell, int pass) {
+        return Colour{static_cast<std::uint8_t>(cell * 7 + 1), static_cast<std::uint8_t>(cell >> 4),
+                      static_cast<std::uint8_t>(pass == 0 ? 60 : 200)};
+    };
+    std::vector<Colour> expected(kCells);
+    int draws = 0;
+    const auto paint = [&](int cell, int pass) {
+        const auto x = static_cast<float>(cell % kColumns * 2);
+        const auto y = static_cast<float>(cell / kColumns * 2);
+        const auto [r, g, b] = colourOf(cell, pass);
+        const RenderVertex quad[4] = {{x, y, r, g, b, 255, 0, 0},
+                                      {x + 2, y, r, g, b, 255, 1, 0},
+                                      {x + 2, y + 2, r, g, b, 255, 1, 1},
+                                      {x, y + 2, r, g, b, 255, 0, 1}};
+        const bool inLayer = draws % 700 == 0;
+        if (inLayer) renderer.pushLayer(PixelRect{static_cast<int>(x), static_cast<int>(y), 2, 2});
+        renderer.drawQuad(draws % 5 == 4 ? nullptr : draws % 97 == 0 ? grey : white, quad);
+        if (inLayer) renderer.popLayer();
+        expected[static_cast<std::size_t>(cell)] =
+            draws % 97 == 0 && draws % 5 != 4 ? Colour{static_cast<std::uint8_t>(r * 128 / 255),
+                                                       static_cast<std::uint8_t>(g * 128 / 255),
+                                                       static_cast<std::uint8_t>(b * 128 / 255)}
+                                              : Colour{r, g, b};
+        ++draws;
+    };
+    renderer.beginFrame(0, 0, 0);
+    for (int cell = 0; cell < kCells; ++cell) paint(cell, 0);
+    for (int i = 0; i < kCells / 2; ++i) paint((i * 37 % (kCells / 2)) * 2, 1);
+    const auto frame = renderer.readPixels();
+    ASSERT_TRUE(frame);
+    int wrong = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const Colour want = expected[static_cast<std::size_t>(cell)];
+        const int left = cell % kColumns * 2, top = cell / kColumns * 2;
+        for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) {
+                const auto pixel = frame->pixel(left + dx, top + dy);
+                for (std::size_t c = 0; c < 3; ++c) {
+                    // Tinting by the grey texture may round either way.
+                    if (std::abs(pixel[c] - want[c]) > 1) {
+                        ++wrong;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
