@@ -100,7 +100,7 @@ HttpClient::HttpClient(Runtime& runtime) : runtime_(runtime) {
 HttpClient::~HttpClient() {
     if (Runtime::currentOrNull() == &runtime_) runtime_.removeFrameStep(frameStep_);
     for (auto& [id, transfer] : transfers_)
-        curl_multi_remove_handle(asMulti(multi_), transfer->easy);
+        if (transfer->easy && multi_) curl_multi_remove_handle(asMulti(multi_), transfer->easy);
     transfers_.clear();
     if (multi_) curl_multi_cleanup(asMulti(multi_));
 }
@@ -138,12 +138,18 @@ bool HttpClient::hostIsSet(const std::string& url) {
 }
 
 HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener) {
-    startCurl();
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
     transfer->request = std::move(request);
     transfer->listener = std::move(listener);
     transfer->startedAt = runtime_.getTimer();
+    const RequestId id = transfer->id;
+    transfer->unreachable = hasReservedInvalidHost(transfer->request.url);
+    if (transfer->unreachable) {
+        transfers_.emplace(id, std::move(transfer));
+        return id;
+    }
+    startCurl();
     transfer->easy = curl_easy_init();
     if (!transfer->easy) throw std::runtime_error("libcurl could not make a transfer");
 
@@ -180,9 +186,7 @@ HttpClient::RequestId HttpClient::request(HttpRequest request, Listener listener
     transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    transfer->unreachable = hasReservedInvalidHost(r.url);
-    if (!transfer->unreachable) curl_multi_add_handle(asMulti(multi_), easy);
-    const RequestId id = transfer->id;
+    curl_multi_add_handle(asMulti(multi_), easy);
     transfers_.emplace(id, std::move(transfer));
     return id;
 }
@@ -214,7 +218,7 @@ void HttpClient::finish(Transfer& transfer, HttpResponse response) {
 void HttpClient::poll() {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    if (multi_) curl_multi_perform(asMulti(multi_), &running);
 
     // Collect the finished and timed-out transfers first: listeners may start new requests.
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> done;
@@ -232,7 +236,7 @@ void HttpClient::poll() {
         it = transfers_.erase(it);
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+    while (CURLMsg* message = multi_ ? curl_multi_info_read(asMulti(multi_), &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& entry) {
             return entry.second->easy == message->easy_handle;
@@ -283,7 +287,7 @@ void HttpClient::poll() {
 }
 
 void HttpClient::waitForActivity(int maxMs) {
-    if (transfers_.empty()) return;
+    if (transfers_.empty() || !multi_) return;
     int ready = 0;
     curl_multi_poll(asMulti(multi_), nullptr, 0, maxMs, &ready);
 }
