@@ -19,9 +19,6 @@ namespace {
 constexpr int kFirstHandOver = 384;
 constexpr int kLargestHandOver = 2048;
 
-// Layers are sized in steps of this many pixels.
-constexpr int kLayerTile = 128;
-
 SDL_BlendMode sdlBlend(Blend blend) {
     switch (blend) {
         case Blend::Normal:
@@ -67,9 +64,6 @@ Renderer::Renderer(Mode mode, int width, int height, const std::string& title) :
     keepVideoLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("SDL video could not start");
 
-    // Nothing is depth-tested or stencilled: no such buffers beside the window's pixels.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Window) flags |= SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -127,9 +121,9 @@ void Renderer::refreshOutputSize() {
 void Renderer::makeFrameTarget() {
     SDL_SetRenderTarget(renderer_, nullptr);
     if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = makeTarget(width_, height_);
+    frame_ = makeTarget();
     stack_.clear();
-    selectTarget(frame_, output(), output());
+    selectTarget(frame_, clip());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
@@ -138,7 +132,7 @@ void Renderer::beginFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     ++frames_;
     if (frames_ % 120 == 0) sweepTextures();
     stack_.clear();
-    selectTarget(baseTarget(), output(), output());
+    selectTarget(baseTarget(), clip());
     SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
     SDL_RenderClear(renderer_);
     unhandedTriangles_ = 0;
@@ -293,14 +287,6 @@ void Renderer::append(const RenderVertex* vertices, int vertexCount, const int* 
                       int indexCount) {
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    // Into a layer, output pixels land where the layer holds them.
-    if (targetArea_.x != 0 || targetArea_.y != 0) {
-        const auto dx = static_cast<float>(targetArea_.x), dy = static_cast<float>(targetArea_.y);
-        for (auto it = vertices_.end() - vertexCount; it != vertices_.end(); ++it) {
-            it->x -= dx;
-            it->y -= dy;
-        }
-    }
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
@@ -339,15 +325,14 @@ PixelRect Renderer::clip() const {
     return PixelRect{0, 0, width_, height_};
 }
 
-void Renderer::selectTarget(SDL_Texture* target, const PixelRect& area, const PixelRect& clip) {
+void Renderer::selectTarget(SDL_Texture* target, const PixelRect& clip) {
     flush();
     SDL_SetRenderTarget(renderer_, target);
-    targetArea_ = area;
     // Drawing elsewhere hands over what was drawn before.
     unhandedTriangles_ = 0;
-    // No scissor test when the clip is the whole target anyway.
-    const SDL_Rect rect{clip.x - area.x, clip.y - area.y, clip.width, clip.height};
-    const bool whole = clip == area;
+    // No scissor test when the clip is the whole output anyway.
+    const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
+    const bool whole = clip == PixelRect{0, 0, width_, height_};
     SDL_RenderSetClipRect(renderer_, whole ? nullptr : &rect);
 }
 
@@ -355,13 +340,13 @@ void Renderer::clearRect(const PixelRect& rect) {
     if (rect.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    const SDL_Rect area{rect.x - targetArea_.x, rect.y - targetArea_.y, rect.width, rect.height};
+    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRect(renderer_, &area);
 }
 
-SDL_Texture* Renderer::makeTarget(int width, int height) {
+SDL_Texture* Renderer::makeTarget() {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_TARGET, width, height);
+                                             SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!texture) throw sdlError("no render target");
     // Targets are only ever copied pixel for pixel.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -381,27 +366,10 @@ void Renderer::releaseLayers() {
 void Renderer::pushLayer(const PixelRect& bounds) {
     const PixelRect within = bounds.intersect(clip());
     const std::size_t depth = stack_.size();
-    if (layers_.size() <= depth) layers_.emplace_back();
-    Layer& layer = layers_[depth];
-    if (!layer.content || layer.width < within.width || layer.height < within.height) {
-        // SDL keeps a framebuffer for each size of target and the last texture drawn through
-        // it: a texture of a size never used again stays in memory. So a layer changes size
-        // at most once: first its bounds in whole tiles, then, should that not do, the output.
-        const auto tiles = [](int pixels, int limit) {
-            return std::min(std::max(1, (pixels + kLayerTile - 1) / kLayerTile) * kLayerTile,
-                            limit);
-        };
-        const bool first = layer.content == nullptr;
-        if (layer.content) SDL_DestroyTexture(layer.content);
-        if (layer.mask) SDL_DestroyTexture(layer.mask);
-        layer.width = first ? tiles(within.width, width_) : width_;
-        layer.height = first ? tiles(within.height, height_) : height_;
-        layer.content = makeTarget(layer.width, layer.height);
-        layer.mask = nullptr;
-    }
-    const PixelRect area{within.x, within.y, layer.width, layer.height};
-    stack_.push_back(Level{layer.content, within, area});
-    selectTarget(layer.content, area, within);
+    if (layers_.size() <= depth) layers_.push_back(Layer{makeTarget(), nullptr});
+    SDL_Texture* content = layers_[depth].content;
+    stack_.push_back(Level{content, within});
+    selectTarget(content, within);
     clearRect(within);
 }
 
@@ -413,45 +381,35 @@ void Renderer::beginMaskLayer() {
     const Level& top = stack_.back();
     // Made when first needed: masks that cover their whole bounds multiply the layer directly.
     Layer& layer = layers_[stack_.size() - 1];
-    if (!layer.mask) layer.mask = makeTarget(layer.width, layer.height);
-    selectTarget(layer.mask, top.area, top.bounds);
+    if (!layer.mask) layer.mask = makeTarget();
+    selectTarget(layer.mask, top.bounds);
     clearRect(top.bounds);
 }
 
 void Renderer::applyMaskLayer() {
     if (stack_.empty() || !layers_[stack_.size() - 1].mask) return;
     const Level& top = stack_.back();
-    selectTarget(top.target, top.area, top.bounds);
-    copyRect(layers_[stack_.size() - 1].mask, top.area, top.bounds, Blend::MultiplyAlpha);
+    selectTarget(top.target, top.bounds);
+    copyRect(layers_[stack_.size() - 1].mask, top.bounds, Blend::MultiplyAlpha);
 }
 
 void Renderer::popLayer() {
     if (stack_.empty()) return;
     const Level top = stack_.back();
     stack_.pop_back();
-    if (stack_.empty()) {
-        selectTarget(baseTarget(), output(), output());
-    } else {
-        selectTarget(stack_.back().target, stack_.back().area, stack_.back().bounds);
-    }
-    copyRect(top.target, top.area, top.bounds, Blend::Premultiplied);
+    selectTarget(stack_.empty() ? baseTarget() : stack_.back().target, clip());
+    copyRect(top.target, top.bounds, Blend::Premultiplied);
 }
 
-void Renderer::copyRect(SDL_Texture* texture, const PixelRect& area, const PixelRect& rect,
-                        Blend blend) {
+void Renderer::copyRect(SDL_Texture* texture, const PixelRect& rect, Blend blend) {
     if (rect.empty()) return;
     const auto x0 = static_cast<float>(rect.x), y0 = static_cast<float>(rect.y);
     const auto x1 = static_cast<float>(rect.right()), y1 = static_cast<float>(rect.bottom());
-    const auto u = [&](float x) {
-        return (x - static_cast<float>(area.x)) / static_cast<float>(area.width);
-    };
-    const auto v = [&](float y) {
-        return (y - static_cast<float>(area.y)) / static_cast<float>(area.height);
-    };
-    const RenderVertex quad[4] = {{x0, y0, 255, 255, 255, 255, u(x0), v(y0)},
-                                  {x1, y0, 255, 255, 255, 255, u(x1), v(y0)},
-                                  {x1, y1, 255, 255, 255, 255, u(x1), v(y1)},
-                                  {x0, y1, 255, 255, 255, 255, u(x0), v(y1)}};
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const RenderVertex quad[4] = {{x0, y0, 255, 255, 255, 255, x0 / w, y0 / h},
+                                  {x1, y0, 255, 255, 255, 255, x1 / w, y0 / h},
+                                  {x1, y1, 255, 255, 255, 255, x1 / w, y1 / h},
+                                  {x0, y1, 255, 255, 255, 255, x0 / w, y1 / h}};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     setBatch(texture, nullptr, blend);
     append(quad, 4, kQuad, 6);

@@ -72,10 +72,10 @@ public:
     // The pixels drawing can reach now: the top layer's bounds, or the whole output.
     PixelRect clip() const;
 
-    // Offscreen layers for masking, one per nesting depth, each holding only the pixels of its
-    // bounds (cut to the bounds of the layer below): cleared there, drawing clipped to them,
-    // composed from them. A depth's layer grows to the largest bounds asked of it. Drawing goes to
-    // the layer on top of the stack, or to the output when the stack is empty.
+    // Offscreen layers for masking, one per nesting depth, each as large as the output but used
+    // only inside its bounds (cut to the bounds of the layer below): cleared there, drawing
+    // clipped to them, composed from them. Drawing goes to the layer on top of the stack, or to
+    // the output when the stack is empty.
     void pushLayer(const PixelRect& bounds);
     void pushLayer() { pushLayer(clip()); }
     // Multiplies the top layer by the alpha of what is drawn between these two calls, see .cpp.
@@ -108,13 +108,10 @@ private:
     struct Layer {
         SDL_Texture* content = nullptr;
         SDL_Texture* mask = nullptr;
-        int width = 0;
-        int height = 0;
     };
     struct Level {
         SDL_Texture* target = nullptr;
         PixelRect bounds;
-        PixelRect area;  // the output pixels the target holds
     };
 
     TextureEntry* entryFor(const BitmapPtr& bitmap);
@@ -126,14 +123,11 @@ private:
     bool mapsTexelsToPixels(const RenderVertex (&corners)[4], const Bitmap& texture) const;
     void append(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
     SDL_Texture* baseTarget() const { return frame_; }
-    PixelRect output() const { return PixelRect{0, 0, width_, height_}; }
-    // Draws go to the target, which holds the output pixels of `area`, clipped to `clip`.
-    void selectTarget(SDL_Texture* target, const PixelRect& area, const PixelRect& clip);
+    void selectTarget(SDL_Texture* target, const PixelRect& clip);
     void clearRect(const PixelRect& rect);
-    SDL_Texture* makeTarget(int width, int height);
+    SDL_Texture* makeTarget();
     void makeFrameTarget();
-    // Draws the output pixels `rect` of a target holding `area` one to one onto the current one.
-    void copyRect(SDL_Texture* texture, const PixelRect& area, const PixelRect& rect, Blend blend);
+    void copyRect(SDL_Texture* texture, const PixelRect& rect, Blend blend);
     void releaseLayers();
     bool readFrameDirectly(std::uint8_t* rgba);
     void handOverIfDue();
@@ -170,7 +164,6 @@ private:
     int handOverAt_ = 0;
     std::vector<Layer> layers_;  // pool, by depth
     std::vector<Level> stack_;
-    PixelRect targetArea_;  // of the current target
 };
 
 }  // namespace platform

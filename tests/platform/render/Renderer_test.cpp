@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -321,4 +323,67 @@ TEST(Renderer, AFrameOfManyDrawsKeepsEveryDrawInOrderAcrossHandOversLayersAndTex
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(Renderer, DrawingThroughALayerGivesTheSamePixelsWhereverItsBoundsLie) {
+    // A picture at odd places, drawn straight into the frame and through a layer whose bounds
+    // cover part of it: inside the bounds the pixels are the same, outside nothing is drawn. The
+    // cases run in one renderer, one layer after another.
+    struct Case {
+        const char* what;
+        PixelRect bounds;
+    };
+    const Case cases[] = {
+        {"small, at an odd place", {13, 7, 21, 17}},
+        {"larger than the first", {3, 2, 150, 90}},
+        {"the whole output", {0, 0, 160, 100}},
+        {"back to small", {40, 30, 9, 5}},
+        {"empty", {50, 50, 0, 0}},
+        {"outside the output", {170, 10, 20, 20}},
+    };
+    TestApp app;
+    app.enableDisplay(160, 100);
+    Renderer& renderer = app.renderer();
+    const auto picture = fixtures::bitmap(64, 48, noise(3));
+    const auto corners = [](float x, float y, float turn) {
+        const float c = std::cos(turn), s = std::sin(turn);
+        const auto at = [&](float dx, float dy, float u, float v) {
+            return RenderVertex{x + dx * c - dy * s, y + dx * s + dy * c, 255, 255, 255, 200, u, v};
+        };
+        return std::array<RenderVertex, 4>{at(0, 0, 0, 0), at(64, 0, 1, 0), at(64, 48, 1, 1),
+                                           at(0, 48, 0, 1)};
+    };
+    const auto draw = [&](std::optional<PixelRect> layer) {
+        renderer.beginFrame(10, 20, 30);
+        if (layer) renderer.pushLayer(*layer);
+        for (const auto& q : {corners(20, 10, 0), corners(70.5f, 30.25f, 0.4f)}) {
+            const RenderVertex quad[4] = {q[0], q[1], q[2], q[3]};
+            renderer.drawQuad(picture, quad);
+        }
+        if (layer) renderer.popLayer();
+        return renderer.readPixels();
+    };
+    const auto direct = draw(std::nullopt);
+    const auto blank = fixtures::bitmap(160, 100, fixtures::solid(10, 20, 30));
+    for (const auto& c : cases) {
+        const auto layered = draw(c.bounds);
+        const PixelRect inside = c.bounds.intersect(PixelRect{0, 0, 160, 100});
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const bool in = inside.contains(PixelRect{x, y, 1, 1});
+                const auto want = in ? direct->pixel(x, y) : blank->pixel(x, y);
+                // Through a layer the picture is blended twice, the first time into 8-bit
+                // premultiplied colour: up to two steps of rounding either way.
+                const auto got = layered->pixel(x, y);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    if (std::abs(got[i] - want[i]) > 2) {
+                        ++wrong;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
 }
