@@ -2,7 +2,8 @@
 // pixels, alpha-blended, half of them turned, linear filtering, at 960 x 640, with the whole frame
 // read back; and one hit-test through 1,000 objects. Frames are timed one by one: medianMs and its
 // share of the 16.7 ms of a frame at 60 fps, cpuMs the CPU of the whole process per frame (the
-// rasteriser's threads included).
+// rasteriser's threads included), drawMs and readMs the mean time spent setting the frame up and
+// waiting for it to be rasterised and read back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,13 +61,13 @@ void DrawSheetImagesAt960x640(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         clock.start();
-        auto t0 = std::chrono::steady_clock::now();
+        const auto started = std::chrono::steady_clock::now();
         app.stage().draw(renderer);
-        auto t1 = std::chrono::steady_clock::now();
+        const auto drawn = std::chrono::steady_clock::now();
         const auto frame = renderer.readPixels();
-        auto t2 = std::chrono::steady_clock::now();
-        drawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        readMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        const auto read = std::chrono::steady_clock::now();
+        drawMs += std::chrono::duration<double, std::milli>(drawn - started).count();
+        readMs += std::chrono::duration<double, std::milli>(read - drawn).count();
         ++frames;
         renderer.present();
         clock.stop();
@@ -77,6 +78,8 @@ void DrawSheetImagesAt960x640(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->data());
     }
     clock.report();
+    // Where the frame goes: the scene walked and its draws set up on this thread, then the wait
+    // for the rasteriser to finish and the frame read back.
     state.counters["drawMs"] = drawMs / frames;
     state.counters["readMs"] = readMs / frames;
 }
