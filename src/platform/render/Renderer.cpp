@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 // Triangles in the first portion of a frame handed to the rasteriser, and the most in any: small
-// at first, so that its threads start early; larger later, as every hand-over costs the threads a
-// pass over the target's tiles.
+// at first, so that its threads start early; larger later, as every hand-over costs its threads
+// some work of their own (measured: a few per cent more CPU per frame).
 constexpr int kFirstHandOver = 384;
 constexpr int kLargestHandOver = 2048;
 
